@@ -1,0 +1,61 @@
+// lessonplayer: loads the course pack, builds the stage with every section's
+// actions and hands it to the headless or the windowed player.
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <variant>
+
+#include "headless_player.h"
+#include "options.h"
+#include "pack_loader.h"
+#include "sections.h"
+#include "stage.h"
+
+namespace {
+
+std::string bundledCourse() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "course-pack";
+    return (exe.parent_path() / "course-pack").string();
+}
+
+int fail(const std::string& message, int status = 2) {
+    std::cerr << "lessonplayer: " << message << '\n';
+    return status;
+}
+
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto opts = lp::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!opts) return fail(error + "\n" + lp::usage());
+    if (opts->help) {
+        std::cout << lp::usage();
+        return 0;
+    }
+
+    std::string dir = !opts->checkCourse.empty() ? opts->checkCourse : !opts->course.empty() ? opts->course : bundledCourse();
+    auto loaded = lp::loadPack(dir);
+    if (auto* err = std::get_if<lp::LoadError>(&loaded)) return fail("course pack error: " + err->oneLine());
+    const lp::PackDef& pack = std::get<lp::PackDef>(loaded);
+
+    if (!opts->checkCourse.empty()) {
+        return 0;
+    }
+
+    if (opts->headless) {
+        lp::HeadlessHost host(std::cout);
+        lp::Stage stage(pack, host);
+        lp::installSections(stage);
+        lp::HeadlessPlayer player(stage, host, std::cout);
+        if (opts->script.empty()) return player.run(std::cin);
+        std::ifstream in(opts->script);
+        if (!in) return fail("cannot read script " + opts->script);
+        return player.run(in);
+    }
+    return fail("the windowed player is not built in; use --headless");
+}

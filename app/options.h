@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lp {
+
+struct Options {
+    bool headless = false;
+    bool windowed = false;  // a resizable window instead of full screen
+    bool trace = false;     // print the system's outside effects
+    std::string course;     // the pack's folder; empty: the bundled course
+    std::string script;     // empty: standard input (headless) or none
+    std::string checkCourse;
+    std::string audioOut;
+    std::string micIn;
+    bool help = false;
+};
+
+// Parses the command line; on a bad argument returns nullopt and sets error.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+const char* usage();
+
+}  // namespace lp

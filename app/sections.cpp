@@ -1,0 +1,13 @@
+#include "sections.h"
+
+#include "install.h"
+#include "startup.h"
+
+namespace lp {
+
+void installSections(Stage& stage) {
+    shell::installRootScene(stage);
+    lesson::install(stage);
+}
+
+}  // namespace lp

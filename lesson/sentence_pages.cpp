@@ -1,0 +1,20 @@
+#include "sentence_pages.h"
+
+#include "page_table.h"
+#include "tracks.h"
+
+namespace lp::lesson {
+
+void installSentencePages(Stage& stage) {
+    for (const Page& page : pages()) {
+        stage.addFrameAction("txtcon", page.number, [&page](Clip& txtcon) {
+            Stage& s = txtcon.stage();
+            if (page.titlePage) s.at("lessontitel").stopAt(page.lesson);
+            txtcon.stop();  // the page holds until the pause or a control moves it
+            playTrackFromSentence(s, page.track, page.number);
+            s.at("persons").stopAt(page.portrait);
+        });
+    }
+}
+
+}  // namespace lp::lesson

@@ -1,0 +1,52 @@
+#include "tracks.h"
+
+#include <string>
+
+#include "page_table.h"
+#include "pause_timer.h"
+
+namespace lp::lesson {
+
+void playTrackFromSentence(Stage& stage, std::string_view track, int page) {
+    stage.at(track).playFrom("s" + std::to_string(page));
+}
+
+void stopTrack(Stage& stage, std::string_view track) { stage.at(track).stop(); }
+
+void stopAllTracks(Stage& stage) {
+    for (const char* t : kTracks) stopTrack(stage, t);
+}
+
+void silenceAndRewindTrack(Stage& stage, std::string_view track) { stage.at(track).stopAt(1); }
+
+void silenceAndRewindAllTracks(Stage& stage) {
+    for (const char* t : kTracks) silenceAndRewindTrack(stage, t);
+}
+
+void resumeTrack(Stage& stage, std::string_view track) { stage.at(track).play(); }
+
+void playMysoundFromFrame2(Stage& stage) { stage.at("mysound").playFrom(2); }
+
+namespace {
+
+// A sentence has ended: the track halts, and the pause of the setting in
+// force begins. Without a setting the lesson waits for the learner.
+void onCue(Clip& track) {
+    track.stop();
+    startPauseForSetting(track.stage());
+}
+
+}  // namespace
+
+void installTracks(Stage& stage) {
+    for (const char* t : kTracks) {
+        stage.addFrameAction(t, 1, [](Clip& self) { self.stop(); });
+        const SymbolDef* def = stage.symbolAt(t);
+        if (!def) continue;  // the content check reports a missing track
+        auto cues = def->marks.find("cue");
+        if (cues == def->marks.end()) continue;
+        for (int f : cues->second) stage.addFrameAction(t, f, onCue);
+    }
+}
+
+}  // namespace lp::lesson

@@ -1,0 +1,70 @@
+#pragma once
+// The headless player: the same stage and sections as the windowed player,
+// driven by a script on a virtual clock, with no window, audio device or
+// microphone. Every outside effect is printed as one JSON line.
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "host.h"
+#include "script_env.h"
+#include "stage.h"
+
+namespace lp {
+
+// Prints the system's outside effects; after an exit it ignores the rest.
+class HeadlessHost : public Host {
+public:
+    explicit HeadlessHost(std::ostream& out) : out_(out) {}
+    void enterFullScreen() override;
+    void openUrl(std::string_view url, std::string_view target) override;
+    void log(std::string_view text) override;
+    void exit(int code) override;
+    void requestMicPermission() override;
+    void contentWarning(std::string_view text) override;
+
+    bool exiting() const { return exiting_; }
+    int exitCode() const { return code_; }
+
+private:
+    void line(const std::string& s);
+    std::ostream& out_;
+    bool exiting_ = false;
+    int code_ = 0;
+};
+
+// Optional parts that other layers plug in: the audio engine keeps in step
+// with the ticks; the renderer writes screenshots.
+struct HeadlessHooks {
+    std::function<void()> afterTick;
+    std::function<void()> settle;
+    std::function<void(bool active)> lifecycle;
+    std::function<bool(const std::string& file, std::string& error)> screenshot;
+    std::function<bool(const std::string& status, std::string& error)> micPermission;
+};
+
+class HeadlessPlayer : public ScriptEnv {
+public:
+    HeadlessPlayer(Stage& stage, HeadlessHost& host, std::ostream& out, HeadlessHooks hooks = {});
+    // Starts the root scene, runs the script and returns the exit status:
+    // the system's exit code if it exited, else 2 if any line failed, else 0.
+    int run(std::istream& script);
+
+    void ticks(int n) override;
+    void settle() override;
+    bool screenshot(const std::string& file, std::string& error) override;
+    bool setMicPermission(const std::string& status, std::string& error) override;
+    void lifecycle(bool active) override;
+    void out(const std::string& line) override;
+    bool exiting() const override { return host_.exiting(); }
+
+private:
+    Stage& stage_;
+    HeadlessHost& host_;
+    std::ostream& out_;
+    HeadlessHooks hooks_;
+    bool held_ = false;
+};
+
+}  // namespace lp

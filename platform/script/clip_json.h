@@ -1,0 +1,16 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "stage.h"
+
+namespace lp {
+
+// The state of the clip at path as the script's `print` shows it.
+nlohmann::json clipJson(const Stage& stage, const std::string& path);
+// A timeline's frames, labels and the frames that carry an action.
+nlohmann::json timelineJson(const Stage& stage, const Clip& clip);
+// The global volume and every sounding track with its position.
+nlohmann::json soundJson(const Stage& stage);
+
+}  // namespace lp

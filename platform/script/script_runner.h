@@ -1,0 +1,41 @@
+#pragma once
+// Runs the player's script language: one command a line, against a stage and
+// the player's environment. Shared by the headless and the windowed player.
+
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script_env.h"
+#include "stage.h"
+
+namespace lp {
+
+class ScriptRunner {
+public:
+    ScriptRunner(Stage& stage, ScriptEnv& env) : stage_(stage), env_(env) {}
+
+    // Runs every line of the stream until its end or until the system exits.
+    void run(std::istream& in);
+    // Runs one line (lineNo counts from 1); a line that cannot be run prints
+    // an error object and marks the script as failed.
+    void runLine(std::string_view line, int lineNo);
+    bool failed() const { return failed_; }
+
+private:
+    struct Token {
+        std::string text;
+        bool quoted = false;
+    };
+    bool tokenize(std::string_view line, std::vector<Token>& out, std::string& error) const;
+    void execute(const std::vector<Token>& args);
+    Clip& control(const Token& path);
+    bool reachable(const Clip& c, const char* what);
+
+    Stage& stage_;
+    ScriptEnv& env_;
+    bool failed_ = false;
+};
+
+}  // namespace lp

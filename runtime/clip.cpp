@@ -1,0 +1,313 @@
+#include "clip.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "stage.h"
+#include "tween.h"
+
+namespace lp {
+
+namespace {
+const SymbolDef& nullSymbol() {
+    static const SymbolDef def = [] {
+        SymbolDef d;
+        d.name = "(none)";
+        d.frameLabels.assign(1, std::string());
+        return d;
+    }();
+    return def;
+}
+}  // namespace
+
+Clip::Clip(Stage& stage, const SymbolDef& def, std::string name, Clip* parent, const Item* placement)
+    : stage_(&stage), def_(&def), name_(std::move(name)), parent_(parent), placement_(placement) {
+    playing_ = def.kind == SymbolKind::Clip && !def.startsStopped;
+    text_ = def.field.text;
+    value_ = def.slider.value;
+}
+
+Clip::Clip(NullTag) : def_(&nullSymbol()), alive_(false), null_(true) {}
+
+Clip::~Clip() = default;
+
+Clip& Clip::null() {
+    static Clip n{NullTag{}};
+    return n;
+}
+
+std::string Clip::path() const {
+    if (null_) return "(none)";
+    if (!parent_) return "/";
+    std::vector<const Clip*> chain;
+    for (const Clip* c = this; c->parent_; c = c->parent_) chain.push_back(c);
+    std::string p;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!p.empty()) p += '/';
+        p += (*it)->name_;
+    }
+    return p;
+}
+
+Clip* Clip::child(std::string_view name) const {
+    for (const auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+Clip* Clip::find(std::string_view rel) const {
+    const Clip* c = this;
+    while (!rel.empty() && c) {
+        if (rel.front() == '/') {
+            rel.remove_prefix(1);
+            continue;
+        }
+        std::size_t slash = rel.find('/');
+        std::string_view part = rel.substr(0, slash);
+        c = c->child(part);
+        rel = slash == std::string_view::npos ? std::string_view() : rel.substr(slash + 1);
+    }
+    return const_cast<Clip*>(c);
+}
+
+std::optional<int> Clip::resolve(const FrameRef& ref) const {
+    if (const int* n = std::get_if<int>(&ref.v)) {
+        if (*n >= 1 && *n <= def_->frames) return *n;
+        return std::nullopt;
+    }
+    const auto& label = std::get<std::string>(ref.v);
+    auto it = def_->labels.find(label);
+    if (it == def_->labels.end()) return std::nullopt;
+    return it->second;
+}
+
+bool Clip::resolveOrWarn(const FrameRef& ref, const char* op, int& out) const {
+    auto f = resolve(ref);
+    if (!f) {
+        std::string what = std::holds_alternative<int>(ref.v) ? "frame " + std::to_string(std::get<int>(ref.v))
+                                                                : "label \"" + std::get<std::string>(ref.v) + "\"";
+        stage_->warn(path() + ": " + op + " names " + what + ", which this clip does not have");
+        return false;
+    }
+    out = *f;
+    return true;
+}
+
+void Clip::touch() { touchedTick_ = stage_->tickSerial_; }
+
+void Clip::setPlaying(bool p) {
+    playing_ = p;
+    if (p && !inPlayList_) stage_->addPlaying(this);
+}
+
+void Clip::markChanged() {
+    for (Clip* c = this; c; c = c->parent_) ++c->serial_;
+    stage_->bumpDraw();
+}
+
+void Clip::play() {
+    if (!alive_ || def_->kind != SymbolKind::Clip) return;
+    if (!playing_) {
+        ++soundEpoch_;
+        setPlaying(true);
+    }
+}
+
+void Clip::stop() {
+    if (!alive_) return;
+    touch();
+    if (playing_) {
+        ++soundEpoch_;
+        playing_ = false;
+    }
+}
+
+void Clip::playFrom(const FrameRef& ref) {
+    int f = 0;
+    if (!alive_ || !resolveOrWarn(ref, "play from", f)) return;
+    touch();
+    ++soundEpoch_;
+    setPlaying(def_->kind == SymbolKind::Clip);
+    if (f != frame_) enterFrame(f);
+}
+
+void Clip::stopAt(const FrameRef& ref) {
+    int f = 0;
+    if (!alive_ || !resolveOrWarn(ref, "stop at", f)) return;
+    touch();
+    ++soundEpoch_;
+    playing_ = false;
+    if (f != frame_) enterFrame(f);
+}
+
+void Clip::stepForward() {
+    if (!alive_) return;
+    touch();
+    if (playing_) ++soundEpoch_;
+    playing_ = false;
+    if (frame_ < def_->frames) {
+        ++soundEpoch_;
+        enterFrame(frame_ + 1);
+    }
+}
+
+void Clip::stepBack() {
+    if (!alive_) return;
+    touch();
+    if (playing_) ++soundEpoch_;
+    playing_ = false;
+    if (frame_ > 1) {
+        ++soundEpoch_;
+        enterFrame(frame_ - 1);
+    }
+}
+
+void Clip::setVisible(bool v) {
+    if (!alive_ || visible_ == v) return;
+    visible_ = v;
+    markChanged();
+}
+
+void Clip::setColourTransform(const ColourTransform& t) {
+    if (!alive_) return;
+    if (colour_ == t) return;
+    colour_ = t;
+    markChanged();
+}
+
+void Clip::setHandCursor(bool on) {
+    if (alive_) handCursor_ = on;
+}
+
+void Clip::setButtonState(ButtonState s) {
+    if (!alive_ || buttonState_ == s) return;
+    buttonState_ = s;
+    if (def_->kind == SymbolKind::Button) markChanged();
+}
+
+void Clip::on(Event e, HandlerKey key, Handler h) {
+    if (!alive_) return;
+    for (const auto& r : handlers_)
+        if (r.event == e && r.key == key) return;
+    handlers_.push_back({e, std::string(key), std::move(h)});
+}
+
+bool Clip::hasHandlers(Event e) const {
+    return std::any_of(handlers_.begin(), handlers_.end(), [e](const Registered& r) { return r.event == e; });
+}
+
+bool Clip::isControl() const {
+    if (def_->kind != SymbolKind::Clip) return def_->kind != SymbolKind::TextField || def_->field.input;
+    return handCursor_ || std::any_of(handlers_.begin(), handlers_.end(), [](const Registered& r) {
+               return r.event != Event::ThumbDrag;
+           });
+}
+
+void Clip::fire(Event e) {
+    if (!alive_) return;
+    Stage::Scope scope(*stage_);
+    std::size_t n = handlers_.size();
+    for (std::size_t i = 0; i < n && alive_; ++i) {
+        if (handlers_[i].event != e) continue;
+        Handler fn = handlers_[i].fn;  // a handler may register others meanwhile
+        fn(*this);
+    }
+}
+
+void Clip::setText(std::string t) {
+    if (!alive_ || t == text_) return;
+    text_ = std::move(t);
+    markChanged();
+}
+
+void Clip::setValue(double v) {
+    if (!alive_) return;
+    const SliderDef& s = def_->slider;
+    v = std::clamp(v, std::min(s.min, s.max), std::max(s.min, s.max));
+    if (v == value_) return;
+    value_ = v;
+    markChanged();
+}
+
+void Clip::dragTo(double v) {
+    if (!alive_) return;
+    setValue(v);
+    fire(Event::ThumbDrag);
+}
+
+void Clip::enterFrame(int f) {
+    if (!alive_) return;
+    int old = frame_;
+    frame_ = f;
+    std::uint64_t mine = ++enterSerial_;
+    if (stage_->lookId(*def_, old) != stage_->lookId(*def_, f)) markChanged();
+    std::vector<Clip*> created;
+    syncChildren(created);
+    for (Clip* c : created)
+        if (c->alive_) c->runInitialActions();
+    if (!alive_ || enterSerial_ != mine) return;  // a child's action moved us on
+    runAction(f);
+}
+
+void Clip::syncChildren(std::vector<Clip*>& created) {
+    bool changed = false;
+    for (auto& c : children_) {
+        if (!activeOn(*c->placement_, frame_)) {
+            c->discard();
+            stage_->discarded(c.get(), std::move(c));
+            changed = true;
+        }
+    }
+    std::erase_if(children_, [](const std::unique_ptr<Clip>& c) { return !c; });
+    const auto& items = def_->items;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        if (!it.isChild() || !activeOn(it, frame_)) continue;
+        auto pos = std::find_if(children_.begin(), children_.end(),
+                                [&](const std::unique_ptr<Clip>& c) { return c->depth_ >= static_cast<int>(i); });
+        if (pos != children_.end() && (*pos)->depth_ == static_cast<int>(i)) continue;
+        const SymbolDef* sym = stage_->pack_.symbol(it.symbol);
+        assert(sym && "the loader checks every symbol reference");
+        if (!sym) continue;
+        auto child = stage_->create(*sym, it.name, this, &it);
+        child->depth_ = static_cast<int>(i);
+        created.push_back(child.get());
+        children_.insert(pos, std::move(child));
+        changed = true;
+    }
+    if (changed) markChanged();
+}
+
+void Clip::runInitialActions() {
+    std::uint64_t mine = enterSerial_;
+    std::vector<Clip*> kids;
+    kids.reserve(children_.size());
+    for (auto& c : children_) kids.push_back(c.get());
+    for (Clip* c : kids)
+        if (c->alive_) c->runInitialActions();
+    if (!alive_ || enterSerial_ != mine) return;
+    runAction(frame_);
+}
+
+void Clip::runAction(int f) {
+    std::uint64_t mine = enterSerial_;
+    if (std::binary_search(def_->stopFrames.begin(), def_->stopFrames.end(), f)) {
+        if (playing_) ++soundEpoch_;
+        playing_ = false;
+    }
+    if (!actions_) return;
+    auto it = actions_->byFrame.find(f);
+    if (it == actions_->byFrame.end()) return;
+    for (const FrameAction& a : it->second) {
+        if (!alive_ || enterSerial_ != mine) return;
+        a(*this);
+    }
+}
+
+void Clip::discard() {
+    alive_ = false;
+    for (auto& c : children_) c->discard();
+    if (isTrack()) std::erase(stage_->tracks_, this);
+}
+
+}  // namespace lp

@@ -1,0 +1,33 @@
+#pragma once
+#include <string_view>
+
+namespace lp {
+
+// The outside effects that the system's code may ask for. A platform
+// implements it: the headless player prints each effect, the windowed player
+// performs it.
+class Host {
+public:
+    virtual ~Host() = default;
+    virtual void enterFullScreen() = 0;
+    virtual void openUrl(std::string_view url, std::string_view target) = 0;
+    virtual void log(std::string_view text) = 0;
+    virtual void exit(int code) = 0;
+    virtual void requestMicPermission() = 0;
+    // A command that named something the content does not have; the
+    // command is ignored. Not an outside effect of the system: a diagnostic.
+    virtual void contentWarning(std::string_view text) = 0;
+};
+
+// A host that does nothing, for tests and benchmarks.
+class NullHost : public Host {
+public:
+    void enterFullScreen() override {}
+    void openUrl(std::string_view, std::string_view) override {}
+    void log(std::string_view) override {}
+    void exit(int) override {}
+    void requestMicPermission() override {}
+    void contentWarning(std::string_view) override {}
+};
+
+}  // namespace lp

@@ -1,0 +1,243 @@
+#include "stage.h"
+
+#include <algorithm>
+
+#include "tween.h"
+
+namespace lp {
+
+namespace {
+std::string_view trimPath(std::string_view p) {
+    while (!p.empty() && p.front() == '/') p.remove_prefix(1);
+    while (!p.empty() && p.back() == '/') p.remove_suffix(1);
+    return p;
+}
+
+// The chain of sibling depths from the root down to c: the clip's place in
+// a pre-order walk of the tree.
+void treeKey(const Clip* c, std::vector<int>& out) {
+    out.clear();
+    for (; c->parent(); c = c->parent()) out.push_back(c->depth());
+    std::reverse(out.begin(), out.end());
+}
+}  // namespace
+
+Stage::Stage(const PackDef& pack, Host& host) : pack_(pack), host_(host) {}
+
+Stage::~Stage() {
+    if (root_) root_->discard();
+    graveyard_.clear();
+}
+
+void Stage::addFrameAction(std::string_view path, int frame, FrameAction action) {
+    actions_[std::string(trimPath(path))].byFrame[frame].push_back(std::move(action));
+}
+
+const FrameActions* Stage::actionsFor(std::string_view path) const {
+    auto it = actions_.find(std::string(trimPath(path)));
+    return it == actions_.end() ? nullptr : &it->second;
+}
+
+std::unique_ptr<Clip> Stage::create(const SymbolDef& def, std::string name, Clip* parent, const Item* placement) {
+    auto c = std::make_unique<Clip>(*this, def, std::move(name), parent, placement);
+    c->actions_ = actionsFor(parent ? c->path() : "");
+    registered(c.get());
+    std::vector<Clip*> ignored;  // a new clip's children run their actions with it
+    c->syncChildren(ignored);
+    return c;
+}
+
+void Stage::registered(Clip* c) {
+    if (c->isTrack()) tracks_.push_back(c);
+    if (c->playing_) addPlaying(c);
+}
+
+void Stage::addPlaying(Clip* c) {
+    if (c->inPlayList_) return;
+    c->inPlayList_ = true;
+    playing_.push_back(c);
+}
+
+void Stage::discarded(Clip*, std::unique_ptr<Clip> owner) { graveyard_.push_back(std::move(owner)); }
+
+void Stage::flush() {
+    if (graveyard_.empty()) return;
+    std::erase_if(playing_, [](Clip* c) { return !c->alive_; });
+    graveyard_.clear();
+}
+
+void Stage::start() {
+    if (root_) return;
+    const SymbolDef* def = pack_.symbol(pack_.root);
+    if (!def) return;  // the loader guarantees a root symbol
+    Scope scope(*this);
+    root_ = create(*def, "", nullptr, nullptr);
+    root_->runInitialActions();
+}
+
+// The tick. Every clip that is playing when the tick begins advances one
+// frame, exactly once; clips are visited in tree order: a parent before its
+// children, siblings bottom first (the order they are drawn in). A clip that
+// a jump or stop reached earlier in this tick (from a frame action or a
+// handler) is skipped: the command already decided where it stands. A clip
+// that starts to play during the tick, or is created during it, first moves
+// on the next tick. Only the playing clips are visited, so the cost grows
+// with the clips that play, not with the clips that exist.
+void Stage::tick() {
+    if (!root_) return;
+    Scope scope(*this);
+    ++tickSerial_;
+    std::vector<Clip*> due;
+    due.reserve(playing_.size());
+    std::erase_if(playing_, [&](Clip* c) {
+        if (c->alive_ && c->playing_) {
+            due.push_back(c);
+            return false;
+        }
+        c->inPlayList_ = false;
+        return true;
+    });
+    if (due.size() > 1) {
+        std::vector<std::pair<std::vector<int>, Clip*>> keyed(due.size());
+        for (std::size_t i = 0; i < due.size(); ++i) {
+            treeKey(due[i], keyed[i].first);
+            keyed[i].second = due[i];
+        }
+        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < due.size(); ++i) due[i] = keyed[i].second;
+    }
+    for (Clip* c : due) {
+        if (!c->alive_ || !c->playing_ || c->touchedTick_ == tickSerial_) continue;
+        int frames = c->def_->frames;
+        if (frames <= 1) continue;
+        if (c->frame_ == frames) {
+            ++c->soundEpoch_;  // the sound jumps back with the wrap
+            c->enterFrame(1);
+        } else {
+            c->enterFrame(c->frame_ + 1);
+        }
+    }
+}
+
+Clip* Stage::find(std::string_view path) const {
+    if (!root_) return nullptr;
+    return root_->find(trimPath(path));
+}
+
+Clip& Stage::at(std::string_view path) const {
+    Clip* c = find(path);
+    if (c) return *c;
+    warn("no clip at " + std::string(path));
+    return Clip::null();
+}
+
+const SymbolDef* Stage::symbolAt(std::string_view path) const {
+    const SymbolDef* def = pack_.symbol(pack_.root);
+    path = trimPath(path);
+    while (def && !path.empty()) {
+        std::size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const SymbolDef* next = nullptr;
+        for (const Item& it : def->items)
+            if (it.isChild() && it.name == part) {
+                next = pack_.symbol(it.symbol);
+                break;
+            }
+        def = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return def;
+}
+
+void Stage::onActivate(HandlerKey key, AppHandler h) {
+    for (auto& n : activate_)
+        if (n.key == key) return;
+    activate_.push_back({std::string(key), std::move(h)});
+}
+
+void Stage::onDeactivate(HandlerKey key, AppHandler h) {
+    for (auto& n : deactivate_)
+        if (n.key == key) return;
+    deactivate_.push_back({std::string(key), std::move(h)});
+}
+
+void Stage::onKeyDown(HandlerKey key, KeyHandler h) {
+    for (auto& n : keyDown_)
+        if (n.key == key) return;
+    keyDown_.push_back({std::string(key), std::move(h)});
+}
+
+void Stage::activate() {
+    Scope scope(*this);
+    for (std::size_t i = 0; i < activate_.size(); ++i) {
+        AppHandler fn = activate_[i].fn;
+        fn();
+    }
+}
+
+void Stage::deactivate() {
+    Scope scope(*this);
+    for (std::size_t i = 0; i < deactivate_.size(); ++i) {
+        AppHandler fn = deactivate_[i].fn;
+        fn();
+    }
+}
+
+bool Stage::keyDown(std::string_view name) {
+    Scope scope(*this);
+    KeyEvent ev{std::string(name)};
+    for (std::size_t i = 0; i < keyDown_.size(); ++i) {
+        KeyHandler fn = keyDown_[i].fn;
+        fn(ev);
+    }
+    return ev.defaultPrevented;
+}
+
+void Stage::click(Clip& control) {
+    if (!control.exists()) return;
+    Scope scope(*this);
+    std::vector<Clip*> chain;
+    for (Clip* c = &control; c; c = c->parent_) chain.push_back(c);
+    for (Clip* c : chain)
+        if (c->alive_) c->fire(Event::Click);
+}
+
+void Stage::rollOver(Clip& control) {
+    mouseOver(control);
+    control.fire(Event::RollOver);
+}
+
+void Stage::rollOut(Clip& control) {
+    mouseOut(control);
+    control.fire(Event::RollOut);
+}
+
+void Stage::mouseOver(Clip& control) { control.fire(Event::MouseOver); }
+void Stage::mouseOut(Clip& control) { control.fire(Event::MouseOut); }
+
+int Stage::lookId(const SymbolDef& def, int frame) {
+    auto [it, fresh] = lookIds_.try_emplace(&def);
+    std::vector<int>& ids = it->second;
+    if (fresh) {
+        ids.assign(static_cast<std::size_t>(def.frames) + 1, 0);
+        int id = 0;
+        for (int f = 1; f <= def.frames; ++f) {
+            bool same = f > 1;
+            for (const Item& item : def.items) {
+                if (!same) break;
+                bool now = activeOn(item, f), before = activeOn(item, f - 1);
+                if (now != before) same = false;
+                else if (now && item.keys.size() > 1 && f > item.keys.front().frame && f - 1 < item.keys.back().frame)
+                    same = false;  // a tween moves it between the two frames
+            }
+            if (!same) ++id;
+            ids[static_cast<std::size_t>(f)] = id;
+        }
+    }
+    if (frame < 1 || frame > def.frames) return -1;
+    return ids[static_cast<std::size_t>(frame)];
+}
+
+void Stage::warn(std::string msg) const { host_.contentWarning(msg); }
+
+}  // namespace lp
