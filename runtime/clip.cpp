@@ -254,7 +254,7 @@ void Clip::syncChildren(std::vector<Clip*>& created) {
     for (auto& c : children_) {
         if (!activeOn(*c->placement_, frame_)) {
             c->discard();
-            stage_->discarded(c.get(), std::move(c));
+            stage_->discarded(std::move(c));
             changed = true;
         }
     }

@@ -58,7 +58,7 @@ void Stage::addPlaying(Clip* c) {
     playing_.push_back(c);
 }
 
-void Stage::discarded(Clip*, std::unique_ptr<Clip> owner) { graveyard_.push_back(std::move(owner)); }
+void Stage::discarded(std::unique_ptr<Clip> owner) { graveyard_.push_back(std::move(owner)); }
 
 void Stage::flush() {
     if (graveyard_.empty()) return;
@@ -87,8 +87,8 @@ void Stage::tick() {
     if (!root_) return;
     Scope scope(*this);
     ++tickSerial_;
-    std::vector<Clip*> due;
-    due.reserve(playing_.size());
+    std::vector<Clip*>& due = due_;
+    due.clear();
     std::erase_if(playing_, [&](Clip* c) {
         if (c->alive_ && c->playing_) {
             due.push_back(c);
@@ -98,7 +98,8 @@ void Stage::tick() {
         return true;
     });
     if (due.size() > 1) {
-        std::vector<std::pair<std::vector<int>, Clip*>> keyed(due.size());
+        auto& keyed = keyed_;
+        keyed.resize(due.size());
         for (std::size_t i = 0; i < due.size(); ++i) {
             treeKey(due[i], keyed[i].first);
             keyed[i].second = due[i];

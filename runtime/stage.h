@@ -108,7 +108,7 @@ private:
     std::unique_ptr<Clip> create(const SymbolDef& def, std::string name, Clip* parent, const Item* placement);
     void addPlaying(Clip* c);
     void registered(Clip* c);
-    void discarded(Clip* c, std::unique_ptr<Clip> owner);
+    void discarded(std::unique_ptr<Clip> owner);
     void flush();
     void bumpDraw() { ++drawSerial_; }
 
@@ -126,6 +126,8 @@ private:
     std::unordered_map<std::string, FrameActions> actions_;
     std::unique_ptr<Clip> root_;
     std::vector<Clip*> playing_;
+    std::vector<Clip*> due_;  // scratch for tick(), kept to avoid allocating
+    std::vector<std::pair<std::vector<int>, Clip*>> keyed_;
     std::vector<Clip*> tracks_;
     std::vector<std::unique_ptr<Clip>> graveyard_;
     std::vector<Named> activate_, deactivate_;

@@ -33,7 +33,7 @@ json timelineJson(const Stage& stage, const Clip& clip) {
     std::set<int> actions(clip.def().stopFrames.begin(), clip.def().stopFrames.end());
     if (const FrameActions* fa = stage.actionsFor(clip.path()))
         for (const auto& [frame, list] : fa->byFrame)
-            if (!list.empty()) actions.insert(frame);
+            if (!list.empty() && frame >= 1 && frame <= clip.totalFrames()) actions.insert(frame);
     return {{"frames", clip.totalFrames()}, {"labels", labels}, {"actions", json(actions)}};
 }
 

@@ -1,0 +1,169 @@
+// The main control bar: transport, text, colours, pause selector, lesson
+// movie and volume.
+#include "control_bar.h"
+#include "page_table.h"
+
+#include "course_player.h"
+
+namespace lp::test {
+namespace {
+
+// On the main screen with page 1's sentence under way.
+struct Bar : ::testing::Test {
+    void SetUp() override {
+        p.toMainScreen();
+        p.ticks(5);
+    }
+    Clip& delay() { return p.at("timerr/delaytime"); }
+    // Ticks until the pause after the current sentence starts.
+    void untilPause() { ASSERT_GE(p.tickUntil([&] { return delay().isPlaying(); }, 5000), 0); }
+    CoursePlayer p;
+};
+
+TEST_F(Bar, StepsAtTheEndsMoveNothingButStillResetThePause) {
+    struct Case {
+        int page;
+        const char* button;
+    };
+    for (Case c : {Case{1, "prevb"}, Case{282, "nextb"}}) {
+        p.at("txtcon").stopAt(c.page);
+        untilPause();
+        int sound = p.at(lesson::trackOf(c.page)).currentFrame();
+        p.click(c.button);
+        EXPECT_EQ(p.at("txtcon").currentFrame(), c.page) << c.button;
+        EXPECT_EQ(p.at(lesson::trackOf(c.page)).currentFrame(), sound) << "no page action ran";
+        EXPECT_EQ(delay().currentFrame(), 1) << "the pause was reset";
+        p.ticks(400);
+        EXPECT_EQ(p.at("txtcon").currentFrame(), c.page) << "the lesson stands on its page";
+    }
+}
+
+TEST_F(Bar, PlayAfterStopSpeaksSentenceOneThenMovesOnFromThePageShown) {
+    p.at("txtcon").stopAt(40);
+    p.click("stopb");
+    for (const char* t : lesson::kTracks) {
+        EXPECT_EQ(p.at(t).currentFrame(), 1) << t;
+        EXPECT_FALSE(p.at(t).isPlaying()) << t;
+    }
+    EXPECT_EQ(p.at("txtcon").currentFrame(), 40);
+    p.click("playb");
+    p.ticks(1);
+    EXPECT_EQ(p.at("mysound").currentFrame(), 2) << "from the idle frame into sentence 1";
+    int cue = p.cueAfter("mysound", 2);
+    EXPECT_EQ(p.tickUntil([&] { return !p.at("mysound").isPlaying(); }), cue - 2 - 1);
+    ASSERT_GE(p.tickUntil([&] { return p.at("txtcon").currentFrame() == 41; }, 500), 0);
+}
+
+TEST_F(Bar, PlayOnAPageOfTheSecondTrackResumesOnlyTheFirst) {
+    p.at("txtcon").stopAt(100);
+    p.click("puseb");
+    int first = p.at("mysound").currentFrame(), second = p.at("mysound2").currentFrame();
+    p.click("playb");
+    EXPECT_TRUE(p.at("mysound").isPlaying());
+    EXPECT_FALSE(p.at("mysound2").isPlaying());
+    p.ticks(1);
+    EXPECT_EQ(p.at("mysound").currentFrame(), first + 1);
+    EXPECT_EQ(p.at("mysound2").currentFrame(), second);
+}
+
+TEST_F(Bar, PauseThenPlayResumesMidSentence) {
+    int at = p.at("mysound").currentFrame();
+    p.click("puseb");
+    p.ticks(50);
+    EXPECT_EQ(p.at("mysound").currentFrame(), at);
+    p.click("playb");
+    int cue = p.cueAfter("mysound", 2);
+    EXPECT_EQ(p.tickUntil([&] { return !p.at("mysound").isPlaying(); }), cue - at);
+    EXPECT_TRUE(delay().isPlaying());
+}
+
+TEST_F(Bar, PlayDuringAPauseSpeaksTheStretchAfterTheCue) {
+    untilPause();
+    int cue = p.at("mysound").currentFrame();
+    p.click("playb");
+    EXPECT_EQ(delay().currentFrame(), 1);
+    int next = p.cueAfter("mysound", cue);
+    EXPECT_EQ(p.tickUntil([&] { return !p.at("mysound").isPlaying(); }), next - cue);
+    EXPECT_EQ(p.at("txtcon").currentFrame(), 1);
+    ASSERT_GE(p.tickUntil([&] { return p.at("txtcon").currentFrame() == 2; }, 500), 0);
+    EXPECT_EQ(p.at("mysound").currentFrame(), p.labelFrame("mysound", "s2"));
+}
+
+TEST_F(Bar, HiddenTextKeepsTheLessonGoing) {
+    p.click("s1a");
+    EXPECT_FALSE(p.at("txtcon").visible());
+    ASSERT_GE(p.tickUntil([&] { return p.at("txtcon").currentFrame() == 2; }, 2000), 0);
+    EXPECT_TRUE(p.at("mysound").isPlaying());
+    p.click("s1a");
+    EXPECT_TRUE(p.at("txtcon").visible());
+}
+
+TEST_F(Bar, SwatchesReplaceTheTextTransform) {
+    p.click("color");
+    for (const char* s : {"orangecolor", "witecolor", "bluecolor"}) EXPECT_TRUE(p.at(s).visible());
+    p.click("orangecolor");
+    EXPECT_EQ(p.at("txtcon").colourTransform(), shell::kOrange);
+    p.click("witecolor");
+    EXPECT_EQ(p.at("txtcon").colourTransform(), shell::kWhite);
+    p.click("bluecolor");
+    EXPECT_EQ(p.at("txtcon").colourTransform(), shell::kBlue);
+    EXPECT_TRUE(p.at("orangecolor").visible()) << "a swatch click leaves the swatches shown";
+    p.click("color");
+    for (const char* s : {"orangecolor", "witecolor", "bluecolor"}) EXPECT_FALSE(p.at(s).visible());
+}
+
+TEST(ControlBar, SelectorArrowsWorkOnlyFromRootFrame83) {
+    CoursePlayer p;
+    p.ticks(40);
+    p.click("clock");
+    for (const char* s : {"movieClip_5", "movieClip_6", "timerr"}) EXPECT_TRUE(p.at(s).visible());
+    p.click("movieClip_5");
+    EXPECT_EQ(p.at("timerr").currentLabel(), "t2");
+    p.ticks(83 - 41);
+    ASSERT_EQ(p.stage.root().currentFrame(), 83);
+    p.click("movieClip_5");
+    EXPECT_EQ(p.at("timerr").currentLabel(), "t3");
+    p.click("movieClip_5");
+    p.click("movieClip_5");
+    EXPECT_EQ(p.at("timerr").currentLabel(), "t4") << "nothing moves at the last setting";
+    for (int i = 0; i < 4; ++i) p.click("movieClip_6");
+    EXPECT_EQ(p.at("timerr").currentLabel(), "t1");
+    p.click("clock");
+    for (const char* s : {"movieClip_5", "movieClip_6", "timerr"}) EXPECT_FALSE(p.at(s).visible());
+}
+
+TEST_F(Bar, ANewSettingTakesEffectAtTheNextCue) {
+    untilPause();
+    p.click("movieClip_6");  // to t1 while the t2 pause counts
+    EXPECT_EQ(p.tickUntil([&] { return delay().currentFrame() == 97; }), 71) << "the running pause keeps its length";
+    ASSERT_GE(p.tickUntil([&] { return delay().isPlaying(); }, 5000), 0);
+    EXPECT_EQ(delay().currentLabel(), "t1");
+}
+
+TEST_F(Bar, LessonMovieArrowsStepIt) {
+    Clip& movie = p.at("lessonmovie");
+    EXPECT_EQ(movie.currentFrame(), 1);
+    p.click("pervl");
+    EXPECT_EQ(movie.currentFrame(), 1);
+    p.click("nextl");
+    p.click("nextl");
+    EXPECT_EQ(movie.currentFrame(), 3);
+    EXPECT_FALSE(movie.isPlaying());
+    p.click("pervl");
+    EXPECT_EQ(movie.currentFrame(), 2);
+}
+
+TEST_F(Bar, OnlyThumbDragsSetTheVolume) {
+    Clip& sc = p.at("volumeslider/sc");
+    EXPECT_EQ(sc.value(), 1);
+    EXPECT_EQ(p.stage.soundTransform().volume, 1);
+    sc.setValue(0.3);
+    EXPECT_EQ(p.stage.soundTransform().volume, 1);
+    sc.dragTo(0);
+    EXPECT_EQ(p.stage.soundTransform().volume, 0);
+    sc.dragTo(0.5);
+    EXPECT_EQ(p.stage.soundTransform().volume, 0.5);
+}
+
+}  // namespace
+}  // namespace lp::test

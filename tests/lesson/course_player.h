@@ -1,0 +1,86 @@
+#pragma once
+// A stage on the bundled course pack with every section installed, for
+// tests that drive the lesson player directly.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "../../app/sections.h"
+#include "pack_loader.h"
+#include "stage.h"
+
+namespace lp::test {
+
+// Records the outside effects the system asks for.
+class RecordingHost : public Host {
+public:
+    void enterFullScreen() override { events.push_back("fullscreen"); }
+    void openUrl(std::string_view url, std::string_view target) override {
+        events.push_back("openUrl " + std::string(url) + " " + std::string(target));
+    }
+    void log(std::string_view text) override { events.push_back("log " + std::string(text)); }
+    void exit(int code) override { events.push_back("exit " + std::to_string(code)); }
+    void requestMicPermission() override { events.push_back("micPermissionRequest"); }
+    void contentWarning(std::string_view text) override { warnings.push_back(std::string(text)); }
+    std::vector<std::string> events, warnings;
+};
+
+// The bundled course, loaded once for the whole test run.
+inline const PackDef& coursePack() {
+    static const PackDef pack = [] {
+        auto loaded = loadPack(LP_BINARY_DIR "/course-pack");
+        if (auto* e = std::get_if<LoadError>(&loaded)) {
+            ADD_FAILURE() << "the bundled course does not load: " << e->oneLine();
+            return PackDef{};
+        }
+        return std::get<PackDef>(std::move(loaded));
+    }();
+    return pack;
+}
+
+class CoursePlayer {
+public:
+    explicit CoursePlayer(const PackDef& pack = coursePack()) : pack_(pack), stage(pack_, host) {
+        installSections(stage);
+        stage.start();
+    }
+    Clip& at(const std::string& path) { return stage.at(path); }
+    // Ticks until pred holds, at most max ticks; returns the ticks taken or -1.
+    int tickUntil(const std::function<bool()>& pred, int max = 100000) {
+        for (int n = 0; n <= max; ++n) {
+            if (pred()) return n;
+            if (n < max) stage.tick();
+        }
+        return -1;
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) stage.tick();
+    }
+    // Runs the intro to the main screen, where page 1 starts speaking.
+    void toMainScreen() {
+        ASSERT_GE(tickUntil([&] { return stage.root().currentFrame() == 203; }, 400), 0);
+    }
+    // The first cue frame of a track after its frame `from`.
+    int cueAfter(const std::string& track, int from) {
+        const SymbolDef& def = at(track).def();
+        for (int f : def.marks.at("cue"))
+            if (f > from) return f;
+        return -1;
+    }
+    int labelFrame(const std::string& path, const std::string& label) { return at(path).def().labels.at(label); }
+    void click(const std::string& path) { stage.click(at(path)); }
+
+private:
+    const PackDef& pack_;
+
+public:
+    RecordingHost host;
+    Stage stage;
+};
+
+}  // namespace lp::test
