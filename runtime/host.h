@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "audio_api.h"
+
 namespace lp {
 
 // The outside effects that the system's code may ask for. A platform
@@ -17,6 +19,28 @@ public:
     // A command that named something the content does not have; the
     // command is ignored. Not an outside effect of the system: a diagnostic.
     virtual void contentWarning(std::string_view text) = 0;
+
+    // The sound output and the microphone that the system's code plays and
+    // records through. A player attaches its audio engine; until then both
+    // are silent stand-ins that accept every call and deliver nothing.
+    SoundOutput& soundOutput() const { return sound_ ? *sound_ : silentOutput(); }
+    Microphone& microphone() const { return mic_ ? *mic_ : silentMicrophone(); }
+    void attachAudio(SoundOutput* sound, Microphone* mic) {
+        sound_ = sound;
+        mic_ = mic;
+    }
+
+private:
+    static SoundOutput& silentOutput() {
+        static SilentSoundOutput s;
+        return s;
+    }
+    static Microphone& silentMicrophone() {
+        static SilentMicrophone m;
+        return m;
+    }
+    SoundOutput* sound_ = nullptr;
+    Microphone* mic_ = nullptr;
 };
 
 // A host that does nothing, for tests and benchmarks.
