@@ -1,0 +1,50 @@
+# Helpers for the scripted tests. Each test is run as:
+#   bash TEST.sh PATH_OF_LESSONPLAYER TESTS_DIR BUILD_DIR
+set -euo pipefail
+player=$1
+tests=$2
+build=$3
+fixture=$tests/fixtures/mini
+course=$build/course-pack
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# run_headless OUT_NAME PACK <<SCRIPT : runs a script, keeps stdout, status
+run_headless() {
+  local name=$1 pack=$2
+  set +e
+  "$player" --headless --course "$pack" >"$work/$name.out" 2>"$work/$name.err"
+  echo $? >"$work/$name.status"
+  set -e
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# expect_line NAME TEXT : the output has a line containing TEXT exactly
+expect_line() {
+  grep -qF -- "$2" "$work/$1.out" || { fail "$1: no line with $2"; sed 's/^/  | /' "$work/$1.out" >&2; }
+}
+
+# expect_no_line NAME TEXT
+expect_no_line() {
+  ! grep -qF -- "$2" "$work/$1.out" || fail "$1: unexpected line with $2"
+}
+
+# expect_status NAME N
+expect_status() {
+  local got
+  got=$(cat "$work/$1.status")
+  [ "$got" = "$2" ] || { fail "$1: status $got, expected $2"; sed 's/^/  ! /' "$work/$1.err" >&2; }
+}
+
+finish() {
+  if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+  fi
+  echo "all checks passed"
+}
