@@ -1,0 +1,51 @@
+#pragma once
+// The files a course pack names: where they lie (always inside the pack's
+// folder) and whether they decode. A pack names the same picture many
+// times, so each file is checked once and the outcome is kept.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "json_reader.h"
+
+namespace lp::content {
+
+struct PictureSize {
+    double width = 0, height = 0;
+};
+
+class PackFiles {
+public:
+    // `root`: the pack's folder, absolute and canonical.
+    explicit PackFiles(std::filesystem::path root) : root_(std::move(root)) {}
+
+    // The full path of `rel`, which must be relative, stay inside the pack's
+    // folder (also through symbolic links) and name an existing file. Faults
+    // name `path`, the key that holds the file name.
+    std::filesystem::path locate(const Where& at, std::string_view path, const std::string& rel) const;
+
+    std::string readText(const Where& at, std::string_view path, const std::string& rel) const;
+
+    void checkFont(const Where& at, std::string_view path, const std::string& rel);
+    void checkSound(const Where& at, std::string_view path, const std::string& rel);
+    // A PNG or SVG picture; returns its own size when it has one (an SVG may
+    // give only a view box).
+    std::optional<PictureSize> checkPicture(const Where& at, std::string_view path, const std::string& rel);
+
+private:
+    struct Decoded {
+        std::string error;  // empty: the file decodes
+        std::optional<PictureSize> size;
+    };
+    enum class Kind { Font, Sound, Picture };
+    static Decoded decode(Kind kind, const std::filesystem::path& full);
+    const Decoded& check(const Where& at, std::string_view path, const std::string& rel, Kind kind);
+
+    std::filesystem::path root_;
+    std::map<std::pair<Kind, std::filesystem::path>, Decoded> decoded_;
+};
+
+}  // namespace lp::content

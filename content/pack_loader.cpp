@@ -1,0 +1,241 @@
+#include "pack_loader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "json_reader.h"
+#include "pack_files.h"
+#include "symbol_reader.h"
+
+namespace lp {
+
+namespace {
+
+// Runs of line breaks, tabs and spaces become one space (library messages
+// sometimes carry line breaks), so that the fault stays on one line.
+std::string flattened(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        bool space = c == '\n' || c == '\r' || c == '\t' || c == ' ';
+        if (space && (out.empty() || out.back() == ' ')) continue;
+        out += space ? ' ' : c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+std::string LoadError::oneLine() const {
+    std::string place;
+    if (!symbol.empty()) place = "symbol " + symbol;
+    if (frame > 0) place += (place.empty() ? "" : ", ") + std::string("frame ") + std::to_string(frame);
+    std::string line;
+    for (const std::string* part : std::initializer_list<const std::string*>{&file, &place, &message}) {
+        if (part->empty()) continue;
+        if (!line.empty()) line += ": ";
+        line += *part;
+    }
+    return flattened(line);
+}
+
+namespace content {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFormat = 1;
+const char* const kManifest = "pack.json";
+
+// Calls fn(item, path) for every child placement of a symbol: its timeline's
+// items and its button looks.
+void forEachChild(const SymbolDef& s, const std::function<void(const Item&, const std::string&)>& fn) {
+    auto list = [&](const std::vector<Item>& items, const char* name) {
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].isChild()) fn(items[i], elementPath(name, i));
+    };
+    list(s.items, "items");
+    list(s.looks.up, "up");
+    list(s.looks.over, "over");
+    list(s.looks.down, "down");
+}
+
+class PackLoader {
+public:
+    explicit PackLoader(const fs::path& root) : files_(root) { pack_.dir = root.string(); }
+
+    PackDef load() {
+        const Where at{kManifest, ""};
+        Json j = parseJson(at, files_.readText(at, "", kManifest));
+        ObjectReader r(at, j, "", {"format", "stage", "fonts", "settings", "sounds", "root", "include", "symbols"});
+        readFormat(r);
+        readStage(ObjectReader(at, r.require("stage"), "stage", {"width", "height", "fps", "background"}));
+        if (const Json* fonts = r.find("fonts")) readFonts(at, *fonts);
+        if (const Json* settings = r.find("settings")) readSettings(at, *settings);
+        if (const Json* sounds = r.find("sounds")) readSounds(at, *sounds);
+        pack_.root = r.string("root");
+        std::vector<std::string> includes;
+        if (const Json* inc = r.find("include")) includes = readIncludeList(at, *inc);
+        if (const Json* symbols = r.find("symbols")) readSymbols(at, *symbols);
+        for (std::size_t i = 0; i < includes.size(); ++i) readInclude(at, elementPath("include", i), includes[i]);
+        checkRoot(r);
+        checkReferences();
+        checkCycles();
+        return std::move(pack_);
+    }
+
+private:
+    // ---- the manifest ------------------------------------------------------
+
+    void readFormat(const ObjectReader& r) {
+        const Json& f = r.require("format");
+        if (!f.is_number_integer()) r.fail("format", "expected an integer, found " + typeName(f));
+        if (f != kFormat) r.fail("format", "this player reads format 1, not " + f.dump());
+    }
+
+    void readStage(const ObjectReader& r) {
+        StageDef& s = pack_.stage;
+        s.width = r.integer("width", 16, 8192);
+        s.height = r.integer("height", 16, 8192);
+        s.fps = r.number("fps", 1, 240);
+        s.background = r.colour("background", s.background);
+    }
+
+    void readFonts(const Where& at, const Json& j) {
+        const auto& arr = asArray(at, j, "fonts");
+        for (std::size_t i = 0; i < arr.size(); ++i) {
+            ObjectReader r(at, arr[i], elementPath("fonts", i), {"family", "file", "bold"});
+            FontDef f{r.string("family"), r.string("file"), r.boolean("bold", false)};
+            if (f.family.empty()) r.fail("family", "the family name is empty");
+            for (const FontDef& other : pack_.fonts)
+                if (other.family == f.family && other.bold == f.bold)
+                    r.fail("", "the " + std::string(f.bold ? "bold" : "regular") + " face of " + quote(f.family) +
+                                   " is listed twice");
+            files_.checkFont(at, r.pathOf("file"), f.file);
+            pack_.fonts.push_back(std::move(f));
+        }
+    }
+
+    void readSettings(const Where& at, const Json& j) {
+        for (const auto& [key, value] : asObject(at, j, "settings"))
+            pack_.settings[key] = asString(at, value, memberPath("settings", key));
+    }
+
+    void readSounds(const Where& at, const Json& j) {
+        for (const auto& [id, file] : asObject(at, j, "sounds")) {
+            if (id.empty()) fail(at, "sounds", "a sound id is empty");
+            std::string path = memberPath("sounds", id);
+            SoundDef s{id, asString(at, file, path)};
+            files_.checkSound(at, path, s.file);
+            pack_.sounds.emplace(id, std::move(s));
+        }
+    }
+
+    std::vector<std::string> readIncludeList(const Where& at, const Json& j) {
+        std::vector<std::string> list;
+        const auto& arr = asArray(at, j, "include");
+        for (std::size_t i = 0; i < arr.size(); ++i) {
+            const std::string& file = asString(at, arr[i], elementPath("include", i));
+            if (std::find(list.begin(), list.end(), file) != list.end())
+                fail(at, elementPath("include", i), quote(file) + " is included twice");
+            list.push_back(file);
+        }
+        return list;
+    }
+
+    // ---- symbols -----------------------------------------------------------
+
+    void readInclude(const Where& manifest, const std::string& path, const std::string& file) {
+        const Where at{file, ""};
+        Json j = parseJson(at, files_.readText(manifest, path, file));
+        ObjectReader r(at, j, "", {"symbols"});
+        readSymbols(at, r.require("symbols"));
+    }
+
+    void readSymbols(const Where& file, const Json& j) {
+        SymbolContext ctx{pack_.fonts, pack_.sounds, files_};
+        for (const auto& [name, def] : asObject(file, j, "symbols")) {
+            if (name.empty()) fail(file, "symbols", "a symbol name is empty");
+            const Where at{file.file, name};
+            if (const SymbolDef* earlier = pack_.symbol(name))
+                fail(at, "", "the symbol is already defined in " + earlier->file);
+            pack_.symbols.emplace(name, readSymbol(at, def, ctx));
+        }
+    }
+
+    // ---- checks across symbols ---------------------------------------------
+
+    void checkRoot(const ObjectReader& manifest) {
+        const SymbolDef* root = pack_.symbol(pack_.root);
+        if (!root) manifest.fail("root", quote(pack_.root) + " is not a symbol of the pack");
+        if (root->kind != SymbolKind::Clip) manifest.fail("root", quote(pack_.root) + " is not a clip");
+    }
+
+    void checkReferences() {
+        for (const auto& [name, s] : pack_.symbols) {
+            const Where at{s.file, name};
+            forEachChild(s, [&](const Item& item, const std::string& path) {
+                if (!pack_.symbol(item.symbol))
+                    fail(at, memberPath(path, "symbol"), quote(item.symbol) + " is not a symbol of the pack");
+            });
+        }
+    }
+
+    // A symbol may not contain itself, directly or through others: creating
+    // it would never end.
+    void checkCycles() {
+        std::map<std::string, int> state;  // 0: not seen, 1: being visited, 2: done
+        std::vector<std::string> chain;
+        std::function<void(const SymbolDef&)> visit = [&](const SymbolDef& s) {
+            state[s.name] = 1;
+            chain.push_back(s.name);
+            forEachChild(s, [&](const Item& item, const std::string& path) {
+                int& st = state[item.symbol];
+                if (st == 1) failCycle(s, item.symbol, path, chain);
+                if (st == 0) visit(*pack_.symbol(item.symbol));
+            });
+            chain.pop_back();
+            state[s.name] = 2;
+        };
+        for (const auto& [name, s] : pack_.symbols)
+            if (state[name] == 0) visit(s);
+    }
+
+    [[noreturn]] static void failCycle(const SymbolDef& s, const std::string& target, const std::string& path,
+                                       const std::vector<std::string>& chain) {
+        // The loop, told from the symbol whose item closes it.
+        auto start = std::find(chain.begin(), chain.end(), target);
+        std::string loop = s.name;
+        for (auto it = start; it != chain.end() - 1; ++it) loop += " -> " + *it;
+        loop += " -> " + s.name;
+        fail(Where{s.file, s.name}, memberPath(path, "symbol"), "the symbol contains itself (" + loop + ")");
+    }
+
+    PackFiles files_;
+    PackDef pack_;
+};
+
+}  // namespace
+}  // namespace content
+
+std::variant<PackDef, LoadError> loadPack(const std::string& dir) {
+    namespace fs = std::filesystem;
+    try {
+        std::error_code ec;
+        fs::path given = dir.empty() ? fs::path(".") : fs::path(dir);
+        if (!fs::is_directory(given, ec)) return LoadError{"", "", 0, "\"" + dir + "\" is not a folder"};
+        fs::path root = fs::weakly_canonical(fs::absolute(given), ec);
+        if (ec) return LoadError{"", "", 0, "\"" + dir + "\" cannot be resolved: " + ec.message()};
+        if (!fs::exists(root / content::kManifest, ec))
+            return LoadError{content::kManifest, "", 0, "there is no such file in " + root.string()};
+        return content::PackLoader(root).load();
+    } catch (const content::Fault& f) {
+        return f.error;
+    } catch (const std::exception& e) {
+        return LoadError{"", "", 0, std::string("the pack cannot be loaded: ") + e.what()};
+    }
+}
+
+}  // namespace lp

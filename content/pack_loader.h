@@ -1,0 +1,26 @@
+#pragma once
+// Loads a course pack folder (pack.json and the files it names) into a
+// PackDef, checking everything docs/course-pack.md lists. A pack either loads
+// completely or yields the first fault as a LoadError; no exception escapes.
+
+#include <string>
+#include <variant>
+
+#include "defs.h"
+
+namespace lp {
+
+struct LoadError {
+    std::string file;    // relative to the pack's folder; empty when no file applies
+    std::string symbol;  // the symbol the fault lies in, if any
+    int frame = 0;       // the frame the fault concerns, if any (0: none)
+    std::string message;
+
+    // "FILE: symbol NAME, frame N: what is wrong", leaving out the parts that
+    // do not apply.
+    std::string oneLine() const;
+};
+
+std::variant<PackDef, LoadError> loadPack(const std::string& dir);
+
+}  // namespace lp

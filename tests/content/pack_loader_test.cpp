@@ -1,0 +1,763 @@
+// The course pack loader: the mini fixture loads with every value in place,
+// and each kind of broken pack ends the load with the one fault it holds.
+
+#include "pack_loader.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+using lp::Colour;
+using lp::ImageGraphic;
+using lp::LoadError;
+using lp::PackDef;
+using lp::RectGraphic;
+using lp::SymbolKind;
+using lp::TextGraphic;
+
+namespace {
+
+fs::path fixture() { return fs::path(LP_FIXTURES) / "mini"; }
+
+std::string describe(const std::variant<PackDef, LoadError>& r) {
+    if (const auto* e = std::get_if<LoadError>(&r)) return e->oneLine();
+    return "the pack loaded";
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// A 16-bit mono PCM WAV of silence at `rate`.
+std::string wav(std::uint32_t rate) {
+    const std::uint32_t samples = 64, dataBytes = samples * 2;
+    std::string out;
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    auto u16 = [&](std::uint16_t v) {
+        out += static_cast<char>(v & 0xFF);
+        out += static_cast<char>(v >> 8);
+    };
+    out += "RIFF";
+    u32(36 + dataBytes);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out += "data";
+    u32(dataBytes);
+    out.append(dataBytes, '\0');
+    return out;
+}
+
+// A copy of the mini fixture in a fresh temporary folder, removed afterwards.
+class TempPack {
+public:
+    TempPack() {
+        std::string tmpl = (fs::temp_directory_path() / "lp-pack-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+        dir_ = tmpl;
+        fs::copy(fixture(), dir_, fs::copy_options::recursive);
+    }
+    ~TempPack() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    TempPack(const TempPack&) = delete;
+    TempPack& operator=(const TempPack&) = delete;
+
+    const fs::path& dir() const { return dir_; }
+
+    // Applies a JSON merge patch (RFC 7396) to one of the pack's files.
+    void patch(const std::string& file, const std::string& patch) const {
+        nlohmann::json j = nlohmann::json::parse(readFile(dir_ / file));
+        j.merge_patch(nlohmann::json::parse(patch));
+        writeFile(dir_ / file, j.dump(2));
+    }
+
+private:
+    fs::path dir_;
+};
+
+template <class T, class V>
+const T& as(const V& v) {
+    return std::get<T>(v);
+}
+
+}  // namespace
+
+TEST(PackLoader, MiniFixtureLoadsWithEveryValue) {
+    auto loaded = lp::loadPack(fixture().string());
+    ASSERT_TRUE(std::holds_alternative<PackDef>(loaded)) << describe(loaded);
+    const PackDef& p = std::get<PackDef>(loaded);
+
+    EXPECT_EQ(p.dir, fs::canonical(fixture()).string());
+    EXPECT_EQ(p.stage.width, 320);
+    EXPECT_EQ(p.stage.height, 240);
+    EXPECT_EQ(p.stage.fps, 24);
+    EXPECT_EQ(p.stage.background, (Colour{0x1E, 0x2A, 0x44, 255}));
+    ASSERT_EQ(p.fonts.size(), 1u);
+    EXPECT_EQ(p.fonts[0].family, "Andika");
+    EXPECT_EQ(p.fonts[0].file, "fonts/Andika-Regular.ttf");
+    EXPECT_FALSE(p.fonts[0].bold);
+    EXPECT_EQ(p.settings, (std::map<std::string, std::string>{{"socialUrl", "https://example.org/social"},
+                                                              {"websiteUrl", "https://example.org"}}));
+    ASSERT_EQ(p.sounds.count("tone"), 1u);
+    EXPECT_EQ(p.sounds.at("tone").id, "tone");
+    EXPECT_EQ(p.sounds.at("tone").file, "sounds/tone.wav");
+    EXPECT_EQ(p.root, "main");
+    std::vector<std::string> names;
+    for (const auto& [name, s] : p.symbols) {
+        names.push_back(name);
+        EXPECT_EQ(s.name, name);
+        EXPECT_EQ(s.frameLabels.size(), static_cast<std::size_t>(s.frames)) << name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"ball", "caption", "glow", "main", "nameField", "okButton", "track",
+                                               "volume"}));
+
+    // The root timeline: labels, marks, stops and its display list.
+    const lp::SymbolDef& main = *p.symbol("main");
+    EXPECT_EQ(main.file, "pack.json");
+    EXPECT_EQ(main.kind, SymbolKind::Clip);
+    EXPECT_EQ(main.frames, 20);
+    EXPECT_EQ(main.labels, (std::map<std::string, int>{{"start", 1}, {"middle", 10}, {"end", 20}}));
+    EXPECT_EQ(main.labelOf(1), "start");
+    EXPECT_EQ(main.labelOf(2), "");
+    EXPECT_EQ(main.labelOf(10), "middle");
+    EXPECT_EQ(main.labelOf(20), "end");
+    EXPECT_EQ(main.marks, (std::map<std::string, std::vector<int>>{{"cue", {5, 15}}}));
+    EXPECT_EQ(main.stopFrames, (std::vector<int>{20}));
+    EXPECT_FALSE(main.startsStopped);
+    ASSERT_EQ(main.items.size(), 10u);
+
+    const lp::Item& backdrop = main.items[0];
+    EXPECT_FALSE(backdrop.pointer);
+    EXPECT_EQ(backdrop.from, 1);
+    EXPECT_EQ(backdrop.to, 20);
+    EXPECT_EQ(as<RectGraphic>(backdrop.graphic).fill, (Colour{255, 255, 255, 255}));
+    EXPECT_FALSE(as<RectGraphic>(backdrop.graphic).stroke);
+
+    // A picture without a size takes its own: the PNG is 16 x 8.
+    const lp::Item& logo = main.items[1];
+    EXPECT_TRUE(logo.pointer);
+    EXPECT_EQ(as<ImageGraphic>(logo.graphic).file, "images/logo.png");
+    EXPECT_EQ(as<ImageGraphic>(logo.graphic).width, 16);
+    EXPECT_EQ(as<ImageGraphic>(logo.graphic).height, 8);
+    ASSERT_EQ(logo.keys.size(), 1u);
+    EXPECT_EQ(logo.keys[0].frame, 1);
+    EXPECT_EQ(logo.keys[0].x, 8);
+    EXPECT_EQ(logo.keys[0].y, 8);
+
+    const TextGraphic& hello = as<TextGraphic>(main.items[2].graphic);
+    EXPECT_EQ(hello.text, "Hello");
+    EXPECT_EQ(hello.style.font, "Andika");
+    EXPECT_EQ(hello.style.size, 18);
+    EXPECT_EQ(hello.style.colour, (Colour{0x20, 0x20, 0x20, 255}));
+    EXPECT_EQ(hello.style.align, lp::TextAlign::Left);
+    EXPECT_EQ(hello.style.width, 200);
+    EXPECT_EQ(hello.style.height, 30);
+
+    // Tweened keys: values a key leaves out are the item's own (x 10, y 100,
+    // alpha 0.5), not the previous key's.
+    const lp::Item& ball = main.items[3];
+    EXPECT_EQ(ball.name, "ball");
+    EXPECT_EQ(ball.symbol, "ball");
+    EXPECT_EQ(ball.from, 5);
+    EXPECT_EQ(ball.to, 15);
+    ASSERT_EQ(ball.keys.size(), 3u);
+    struct K {
+        int frame;
+        double x, y, scaleX, scaleY, alpha;
+    };
+    const K want[] = {{5, 0, 100, 1, 1, 0}, {10, 100, 100, 1, 1, 1}, {15, 10, 100, 2, 2, 0.5}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const lp::Keyframe& k = ball.keys[i];
+        EXPECT_EQ(k.frame, want[i].frame) << i;
+        EXPECT_EQ(k.x, want[i].x) << i;
+        EXPECT_EQ(k.y, want[i].y) << i;
+        EXPECT_EQ(k.scaleX, want[i].scaleX) << i;
+        EXPECT_EQ(k.scaleY, want[i].scaleY) << i;
+        EXPECT_EQ(k.alpha, want[i].alpha) << i;
+    }
+
+    // An item without keys gets one, on its first frame.
+    const lp::Item& ok = main.items[5];
+    EXPECT_EQ(ok.from, 10);
+    ASSERT_EQ(ok.keys.size(), 1u);
+    EXPECT_EQ(ok.keys[0].frame, 10);
+    EXPECT_EQ(ok.keys[0].x, 20);
+    EXPECT_EQ(ok.keys[0].y, 180);
+    EXPECT_EQ(ok.keys[0].alpha, 1);
+
+    const lp::SymbolDef& ballSym = *p.symbol("ball");
+    EXPECT_EQ(ballSym.file, "lesson.json");
+    EXPECT_EQ(ballSym.frames, 4);
+    EXPECT_EQ(as<ImageGraphic>(ballSym.items[0].graphic).width, 24);  // given, not the SVG's own 32
+
+    const lp::SymbolDef& glow = *p.symbol("glow");
+    EXPECT_TRUE(glow.startsStopped);
+    EXPECT_EQ(glow.frames, 6);
+    EXPECT_EQ(glow.labelOf(6), "on");
+    EXPECT_EQ(glow.stopFrames, (std::vector<int>{6}));
+    ASSERT_EQ(glow.items[0].keys.size(), 2u);
+    EXPECT_EQ(glow.items[0].keys[0].alpha, 0);
+    EXPECT_EQ(glow.items[0].keys[1].alpha, 1);
+
+    // A button: one frame, three looks; a stroke without a width is 1 wide.
+    const lp::SymbolDef& button = *p.symbol("okButton");
+    EXPECT_EQ(button.kind, SymbolKind::Button);
+    EXPECT_EQ(button.frames, 1);
+    ASSERT_EQ(button.looks.up.size(), 2u);
+    ASSERT_EQ(button.looks.over.size(), 2u);
+    ASSERT_EQ(button.looks.down.size(), 2u);
+    const auto& upRect = as<RectGraphic>(button.looks.up[0].graphic);
+    EXPECT_EQ(upRect.stroke, (Colour{0x88, 0x88, 0x88, 255}));
+    EXPECT_EQ(upRect.strokeWidth, 1);
+    EXPECT_EQ(as<RectGraphic>(button.looks.over[0].graphic).strokeWidth, 2);
+    EXPECT_EQ(as<RectGraphic>(button.looks.down[0].graphic).strokeWidth, 0);
+    EXPECT_EQ(as<TextGraphic>(button.looks.down[1].graphic).style.align, lp::TextAlign::Centre);
+    EXPECT_EQ(button.looks.down[1].keys[0].y, 1);
+
+    const lp::SymbolDef& name = *p.symbol("nameField");
+    EXPECT_EQ(name.kind, SymbolKind::TextField);
+    EXPECT_TRUE(name.field.input);
+    EXPECT_EQ(name.field.text, "");
+    EXPECT_EQ(name.field.background, (Colour{255, 255, 255, 0xCC}));
+    EXPECT_EQ(name.field.style.size, 16);
+    EXPECT_EQ(name.field.style.width, 180);
+
+    const lp::SymbolDef& caption = *p.symbol("caption");
+    EXPECT_FALSE(caption.field.input);
+    EXPECT_EQ(caption.field.text, "Listen.");
+    EXPECT_FALSE(caption.field.background);
+    EXPECT_EQ(caption.field.style.colour, (Colour{255, 255, 255, 255}));
+    EXPECT_EQ(caption.field.style.align, lp::TextAlign::Centre);
+
+    const lp::SymbolDef& volume = *p.symbol("volume");
+    EXPECT_EQ(volume.kind, SymbolKind::Slider);
+    EXPECT_EQ(volume.slider.min, 0);
+    EXPECT_EQ(volume.slider.max, 1);
+    EXPECT_EQ(volume.slider.value, 0.8);
+    EXPECT_EQ(volume.slider.width, 160);
+    EXPECT_EQ(volume.slider.height, 16);
+    EXPECT_EQ(volume.slider.track, (Colour{0xCC, 0xCC, 0xCC, 255}));
+    EXPECT_EQ(volume.slider.fill, (Colour{0x40, 0x80, 0xFF, 255}));
+    EXPECT_EQ(volume.slider.thumb, (Colour{255, 255, 255, 255}));
+
+    const lp::SymbolDef& track = *p.symbol("track");
+    EXPECT_EQ(track.sound, "tone");
+    EXPECT_EQ(track.frames, 12);
+    EXPECT_EQ(track.marks.at("cue"), (std::vector<int>{1, 7}));
+    EXPECT_EQ(track.stopFrames, (std::vector<int>{12}));
+}
+
+TEST(PackLoader, LeftOutValuesTakeTheirDefaults) {
+    TempPack pack;
+    pack.patch("pack.json", R"({"stage": {"background": null}, "symbols": {"main": {"stops": [20, 5, 12]}}})");
+    pack.patch("lesson.json", R"({"symbols": {
+        "okButton": {"over": null, "down": null},
+        "volume": {"value": null, "min": -2},
+        "ball": {"items": [{"image": {"file": "images/ball.svg"}}]},
+        "caption": {"kind": null, "text": null, "font": null, "size": null, "colour": null, "align": null,
+                    "width": null, "height": null}}})");
+    auto loaded = lp::loadPack(pack.dir().string());
+    ASSERT_TRUE(std::holds_alternative<PackDef>(loaded)) << describe(loaded);
+    const PackDef& p = std::get<PackDef>(loaded);
+
+    EXPECT_EQ(p.stage.background, lp::StageDef{}.background);
+    EXPECT_EQ(p.symbol("main")->stopFrames, (std::vector<int>{5, 12, 20}));  // sorted
+    const lp::ButtonLooks& looks = p.symbol("okButton")->looks;
+    ASSERT_EQ(looks.over.size(), looks.up.size());
+    ASSERT_EQ(looks.down.size(), looks.up.size());
+    EXPECT_EQ(as<RectGraphic>(looks.over[0].graphic).fill, as<RectGraphic>(looks.up[0].graphic).fill);
+    EXPECT_EQ(p.symbol("volume")->slider.value, -2);  // the min
+    const auto& svg = as<ImageGraphic>(p.symbol("ball")->items[0].graphic);
+    EXPECT_EQ(svg.width, 32);  // the SVG's own size
+    EXPECT_EQ(svg.height, 32);
+    // A symbol without a kind is a one-frame clip.
+    const lp::SymbolDef& bare = *p.symbol("caption");
+    EXPECT_EQ(bare.kind, SymbolKind::Clip);
+    EXPECT_EQ(bare.frames, 1);
+    EXPECT_EQ(bare.frameLabels.size(), 1u);
+    EXPECT_TRUE(bare.items.empty());
+}
+
+TEST(PackLoader, SymbolicLinkThatStaysInsideThePackIsAccepted) {
+    TempPack pack;
+    fs::create_symlink("logo.png", pack.dir() / "images" / "alias.png");
+    pack.patch("lesson.json", R"({"symbols": {"ball": {"items": [{"image": {"file": "images/alias.png"}}]}}})");
+    auto loaded = lp::loadPack(pack.dir().string());
+    EXPECT_TRUE(std::holds_alternative<PackDef>(loaded)) << describe(loaded);
+}
+
+TEST(PackLoader, FolderWithoutAPack) {
+    TempPack pack;
+    auto missing = lp::loadPack((pack.dir() / "nowhere").string());
+    ASSERT_TRUE(std::holds_alternative<LoadError>(missing));
+    EXPECT_EQ(std::get<LoadError>(missing).file, "");
+    EXPECT_NE(std::get<LoadError>(missing).message.find("is not a folder"), std::string::npos);
+
+    fs::remove(pack.dir() / "pack.json");
+    auto empty = lp::loadPack(pack.dir().string());
+    ASSERT_TRUE(std::holds_alternative<LoadError>(empty));
+    EXPECT_EQ(std::get<LoadError>(empty).file, "pack.json");
+    EXPECT_NE(std::get<LoadError>(empty).message.find("no such file"), std::string::npos);
+}
+
+TEST(LoadError, OneLineLeavesOutWhatDoesNotApply) {
+    const std::pair<LoadError, std::string> cases[] = {
+        {{"lesson.json", "ball", 7, "items[0]: bad"}, "lesson.json: symbol ball, frame 7: items[0]: bad"},
+        {{"lesson.json", "ball", 0, "bad"}, "lesson.json: symbol ball: bad"},
+        {{"pack.json", "", 0, "stage: bad"}, "pack.json: stage: bad"},
+        {{"", "", 0, "\"x\" is not a folder"}, "\"x\" is not a folder"},
+        {{"a.svg", "", 0, "bad (XML error on line 1\n  near <svg)\n"}, "a.svg: bad (XML error on line 1 near <svg)"},
+    };
+    for (const auto& [error, line] : cases) EXPECT_EQ(error.oneLine(), line);
+}
+
+// ---- broken packs ---------------------------------------------------------
+
+namespace {
+
+struct Want {
+    std::string file, symbol;
+    int frame;
+    std::string message;  // a part of the message
+};
+
+struct Broken {
+    std::string name;
+    std::string file;  // the pack file to change
+    std::string edit;  // a JSON merge patch for it, or its new text when `replace`
+    bool replace = false;
+    std::vector<std::pair<std::string, std::string>> extraFiles = {};  // written first: path, bytes
+    std::function<void(const fs::path&)> prepare = {};
+    Want want;
+};
+
+const std::string kBox = R"("rect": {"width": 4, "height": 4})";
+
+// One item on the root timeline (20 frames); `item` is the inside of its object.
+std::string mainItem(const std::string& item) { return R"({"symbols": {"main": {"items": [{)" + item + "}]}}}"; }
+
+// One picture item in "ball" (lesson.json).
+std::string ballImage(const std::string& image) {
+    return R"({"symbols": {"ball": {"items": [{"image": )" + image + "}]}}}";
+}
+
+const std::string kGarbage = "this is not what the name says\n";
+
+const std::vector<Broken>& brokenPacks() {
+    static const std::vector<Broken> cases = {
+        // The JSON itself.
+        {.name = "SyntaxError",
+         .file = "pack.json",
+         .edit = "{\n  \"format\": 1,\n  \"stage\": }\n",
+         .replace = true,
+         .want = {"pack.json", "", 0, "not valid JSON at byte 29 (line 3, column 12)"}},
+        {.name = "SyntaxErrorInInclude",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"ball": [1, 2 }})",
+         .replace = true,
+         .want = {"lesson.json", "", 0, "not valid JSON at byte"}},
+        {.name = "KeyTwice",
+         .file = "pack.json",
+         .edit = R"({"format": 1, "format": 1})",
+         .replace = true,
+         .want = {"pack.json", "", 0, R"(key "format" appears twice)"}},
+        {.name = "KeyTwiceInSymbol",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"glow": {"frames": 6, "frames": 7}}})",
+         .replace = true,
+         .want = {"lesson.json", "glow", 0, R"(key "frames" appears twice)"}},
+
+        // Unknown keys, at every depth.
+        {.name = "UnknownTopLevelKey",
+         .file = "pack.json",
+         .edit = R"({"colour": "#FFFFFF"})",
+         .want = {"pack.json", "", 0, R"(unknown key "colour")"}},
+        {.name = "UnknownStageKey",
+         .file = "pack.json",
+         .edit = R"({"stage": {"depth": 3}})",
+         .want = {"pack.json", "", 0, R"(stage: unknown key "depth")"}},
+        {.name = "UnknownGraphicKey",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"glow": {"items": [{"rect": {"width": 4, "height": 4, "fil": "#FFFFFF"}}]}}})",
+         .want = {"lesson.json", "glow", 0, R"(items[0].rect: unknown key "fil")"}},
+        {.name = "UnknownKeyInAKey",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"glow": {"items": [{)" + kBox + R"(, "keys": [{"frame": 1, "alfa": 0}]}]}}})",
+         .want = {"lesson.json", "glow", 0, R"(items[0].keys[0]: unknown key "alfa")"}},
+        {.name = "KeyOfAnotherKind",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"okButton": {"frames": 2}}})",
+         .want = {"lesson.json", "okButton", 0, R"(unknown key "frames")"}},
+
+        // Types.
+        {.name = "StringForInteger",
+         .file = "pack.json",
+         .edit = R"({"stage": {"width": "320"}})",
+         .want = {"pack.json", "", 0, "stage.width: expected an integer, found a string"}},
+        {.name = "FractionForInteger",
+         .file = "pack.json",
+         .edit = R"({"symbols": {"main": {"frames": 20.5}}})",
+         .want = {"pack.json", "main", 0, "frames: expected an integer, found the number 20.5"}},
+        {.name = "StringForBoolean",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"glow": {"startsStopped": "yes"}}})",
+         .want = {"lesson.json", "glow", 0, "startsStopped: expected true or false, found a string"}},
+        {.name = "ObjectForList",
+         .file = "pack.json",
+         .edit = R"({"symbols": {"main": {"stops": {"at": 3}}}})",
+         .want = {"pack.json", "main", 0, "stops: expected a list, found an object"}},
+        {.name = "BadColour",
+         .file = "pack.json",
+         .edit = R"({"stage": {"background": "#12345"}})",
+         .want = {"pack.json", "", 0, R"(stage.background: "#12345" is not a colour)"}},
+        {.name = "UnknownSymbolKind",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"ball": {"kind": "movie"}}})",
+         .want = {"lesson.json", "ball", 0, R"(kind: "movie" is not a kind of symbol)"}},
+        {.name = "UnknownAlignment",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"caption": {"align": "center"}}})",
+         .want = {"lesson.json", "caption", 0, R"(align: "center" is not an alignment)"}},
+        {.name = "FormatTwo",
+         .file = "pack.json",
+         .edit = R"({"format": 2})",
+         .want = {"pack.json", "", 0, "format: this player reads format 1, not 2"}},
+
+        // Required keys.
+        {.name = "NoRoot",
+         .file = "pack.json",
+         .edit = R"({"root": null})",
+         .want = {"pack.json", "", 0, R"(missing required key "root")"}},
+        {.name = "IncludeWithoutSymbols",
+         .file = "lesson.json",
+         .edit = "{}",
+         .replace = true,
+         .want = {"lesson.json", "", 0, R"(missing required key "symbols")"}},
+        {.name = "RectWithoutHeight",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"glow": {"items": [{"rect": {"width": 4}}]}}})",
+         .want = {"lesson.json", "glow", 0, R"(items[0].rect: missing required key "height")"}},
+        {.name = "ChildWithoutSymbol",
+         .file = "pack.json",
+         .edit = mainItem(R"("child": "x")"),
+         .want = {"pack.json", "main", 0, R"(items[0]: missing required key "symbol")"}},
+        {.name = "ButtonWithoutUp",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"okButton": {"up": null}}})",
+         .want = {"lesson.json", "okButton", 0, R"(missing required key "up")"}},
+        {.name = "ItemShowingNothing",
+         .file = "pack.json",
+         .edit = mainItem(R"("x": 1)"),
+         .want = {"pack.json", "main", 0, "items[0]: an item needs one of child, rect, image or text"}},
+        {.name = "ItemShowingTwoThings",
+         .file = "pack.json",
+         .edit = mainItem(kBox + R"(, "image": {"file": "images/logo.png"})"),
+         .want = {"pack.json", "main", 0, "not both rect and image"}},
+
+        // Names.
+        {.name = "SymbolInTwoFiles",
+         .file = "pack.json",
+         .edit = R"({"symbols": {"ball": {}}})",
+         .want = {"lesson.json", "ball", 0, "the symbol is already defined in pack.json"}},
+        {.name = "SymbolTwiceInOneFile",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"ball": {}, "ball": {}}})",
+         .replace = true,
+         .want = {"lesson.json", "ball", 0, "the symbol is defined twice in this file"}},
+        {.name = "EmptySymbolName",
+         .file = "pack.json",
+         .edit = R"({"symbols": {"": {}}})",
+         .want = {"pack.json", "", 0, "symbols: a symbol name is empty"}},
+        {.name = "ChildNameTwice",
+         .file = "pack.json",
+         .edit = R"({"symbols": {"main": {"items": [{"child": "a", "symbol": "ball"},
+                                                    {"child": "a", "symbol": "glow"}]}}})",
+         .want = {"pack.json", "main", 0, R"(items[1].child: the name "a" is used twice)"}},
+        {.name = "BadChildName",
+         .file = "pack.json",
+         .edit = mainItem(R"("child": "my ball", "symbol": "ball")"),
+         .want = {"pack.json", "main", 0, R"(items[0].child: "my ball" is not an instance name)"}},
+
+        // Labels, marks and stops.
+        {.name = "LabelTwice",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"glow": {"frames": 6, "labels": {"on": 1, "on": 6}}}})",
+         .replace = true,
+         .want = {"lesson.json", "glow", 0, R"(labels: label "on" is used twice)"}},
+        {.name = "TwoLabelsOnOneFrame",
+         .file = "pack.json",
+         .edit = R"({"symbols": {"main": {"labels": {"again": 10}}}})",
+         .want = {"pack.json", "main", 10, R"(frame 10 has two labels, "again" and "middle")"}},
+        {.name = "LabelAfterTheTimeline",
+         .file = "pack.json",
+         .edit = R"({"symbols": {"main": {"labels": {"late": 21}}}})",
+         .want = {"pack.json", "main", 21, "labels.late: frame 21 lies outside the timeline (1..20)"}},
+        {.name = "EmptyLabel",
+         .file = "pack.json",
+         .edit = R"({"symbols": {"main": {"labels": {"": 3}}}})",
+         .want = {"pack.json", "main", 0, "labels: a label name is empty"}},
+        {.name = "MarkAfterTheTimeline",
+         .file = "pack.json",
+         .edit = R"({"symbols": {"main": {"marks": {"cue": [5, 25]}}}})",
+         .want = {"pack.json", "main", 25, "marks.cue[1]: frame 25 lies outside the timeline (1..20)"}},
+        {.name = "MarkFramesOutOfOrder",
+         .file = "pack.json",
+         .edit = R"({"symbols": {"main": {"marks": {"cue": [15, 5]}}}})",
+         .want = {"pack.json", "main", 5, "marks.cue[1]: frame 5 does not follow frame 15"}},
+        {.name = "StopAfterTheTimeline",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"glow": {"stops": [7]}}})",
+         .want = {"lesson.json", "glow", 7, "stops[0]: frame 7 lies outside the timeline (1..6)"}},
+        {.name = "StopTwice",
+         .file = "pack.json",
+         .edit = R"({"symbols": {"main": {"stops": [20, 20]}}})",
+         .want = {"pack.json", "main", 20, "stops[1]: frame 20 is listed twice"}},
+
+        // Item ranges and keys.
+        {.name = "ItemAfterTheTimeline",
+         .file = "pack.json",
+         .edit = mainItem(kBox + R"(, "frames": [5, 30])"),
+         .want = {"pack.json", "main", 30, "items[0].frames[1]: frame 30 lies outside the timeline (1..20)"}},
+        {.name = "ItemOnFrameZero",
+         .file = "pack.json",
+         .edit = mainItem(kBox + R"(, "frames": 0)"),
+         .want = {"pack.json", "main", 0, "items[0].frames: frame 0 lies outside the timeline (1..20)"}},
+        {.name = "EmptyRange",
+         .file = "pack.json",
+         .edit = mainItem(kBox + R"(, "frames": [8, 3])"),
+         .want = {"pack.json", "main", 8, "items[0].frames: the range [8, 3] is empty"}},
+        {.name = "KeyOutsideTheItem",
+         .file = "pack.json",
+         .edit = mainItem(kBox + R"(, "frames": [5, 10], "keys": [{"frame": 12}])"),
+         .want = {"pack.json", "main", 12, "items[0].keys[0].frame: frame 12 lies outside the item's frames (5..10)"}},
+        {.name = "KeysOutOfOrder",
+         .file = "pack.json",
+         .edit = mainItem(kBox + R"(, "keys": [{"frame": 6}, {"frame": 6}])"),
+         .want = {"pack.json", "main", 6,
+                  "items[0].keys[1].frame: frame 6 does not follow the previous key's frame 6"}},
+        {.name = "NoKeys",
+         .file = "pack.json",
+         .edit = mainItem(kBox + R"(, "keys": [])"),
+         .want = {"pack.json", "main", 0, "items[0].keys: the list of keys is empty"}},
+        {.name = "LookOnASecondFrame",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"okButton": {"down": [{)" + kBox + R"(, "frames": 2}]}}})",
+         .want = {"lesson.json", "okButton", 2, "down[0].frames: frame 2 lies outside the timeline (1..1)"}},
+
+        // References.
+        {.name = "UnknownSymbol",
+         .file = "pack.json",
+         .edit = mainItem(R"("child": "x", "symbol": "nope")"),
+         .want = {"pack.json", "main", 0, R"(items[0].symbol: "nope" is not a symbol of the pack)"}},
+        {.name = "ChildInALook",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"okButton": {"over": [{"child": "x", "symbol": "ball"}]}}})",
+         .want = {"lesson.json", "okButton", 0, R"(a button's looks cannot hold named children ("x"))"}},
+        {.name = "UnknownFont",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"caption": {"font": "Comic"}}})",
+         .want = {"lesson.json", "caption", 0, R"(font: "Comic" is not a font family of the pack)"}},
+        {.name = "UnknownSound",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"track": {"sound": "beep"}}})",
+         .want = {"lesson.json", "track", 0, R"(sound: "beep" is not one of the pack's sounds)"}},
+        {.name = "UnknownRoot",
+         .file = "pack.json",
+         .edit = R"({"root": "nothing"})",
+         .want = {"pack.json", "", 0, R"(root: "nothing" is not a symbol of the pack)"}},
+        {.name = "RootNotAClip",
+         .file = "pack.json",
+         .edit = R"({"root": "okButton"})",
+         .want = {"pack.json", "", 0, R"(root: "okButton" is not a clip)"}},
+        {.name = "SymbolContainsItself",
+         .file = "pack.json",
+         .edit = R"({"symbols": {"loop": {"items": [{"child": "me", "symbol": "loop"}]}}})",
+         .want = {"pack.json", "loop", 0, "items[0].symbol: the symbol contains itself (loop -> loop)"}},
+        {.name = "SymbolContainsItselfThroughAnother",
+         .file = "pack.json",
+         .edit = R"({"symbols": {"cycleA": {"items": [{"child": "b", "symbol": "cycleB"}]},
+                                 "cycleB": {"items": [{"child": "a", "symbol": "cycleA"}]}}})",
+         .want = {"pack.json", "cycleB", 0, "items[0].symbol: the symbol contains itself (cycleB -> cycleA -> cycleB)"}},
+
+        // Files: where they lie and whether they decode.
+        {.name = "MissingInclude",
+         .file = "pack.json",
+         .edit = R"({"include": ["lesson.json", "more.json"]})",
+         .want = {"pack.json", "", 0, R"(include[1]: "more.json" does not exist)"}},
+        {.name = "IncludedTwice",
+         .file = "pack.json",
+         .edit = R"({"include": ["lesson.json", "lesson.json"]})",
+         .want = {"pack.json", "", 0, R"(include[1]: "lesson.json" is included twice)"}},
+        {.name = "MissingPicture",
+         .file = "lesson.json",
+         .edit = ballImage(R"({"file": "images/none.png"})"),
+         .want = {"lesson.json", "ball", 0, R"(items[0].image.file: "images/none.png" does not exist)"}},
+        {.name = "FolderForPicture",
+         .file = "lesson.json",
+         .edit = ballImage(R"({"file": "images"})"),
+         .want = {"lesson.json", "ball", 0, R"("images" is not a file)"}},
+        {.name = "PngThatDoesNotDecode",
+         .file = "lesson.json",
+         .edit = ballImage(R"({"file": "images/bad.png"})"),
+         .extraFiles = {{"images/bad.png", kGarbage}},
+         .want = {"lesson.json", "ball", 0, R"("images/bad.png" does not decode as a PNG picture)"}},
+        {.name = "SvgThatDoesNotDecode",
+         .file = "lesson.json",
+         .edit = ballImage(R"({"file": "images/bad.svg", "width": 4, "height": 4})"),
+         .extraFiles = {{"images/bad.svg", "<svg"}},
+         .want = {"lesson.json", "ball", 0, R"("images/bad.svg" does not decode as an SVG picture)"}},
+        {.name = "SvgWithoutSizeNeedsOne",
+         .file = "lesson.json",
+         .edit = ballImage(R"({"file": "images/box.svg", "width": 4})"),
+         .extraFiles = {{"images/box.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"/>)"}},
+         .want = {"lesson.json", "ball", 0, "items[0].image: the picture has no size of its own"}},
+        {.name = "FontFileAsPicture",
+         .file = "lesson.json",
+         .edit = ballImage(R"({"file": "fonts/Andika-Regular.ttf"})"),
+         .want = {"lesson.json", "ball", 0, "is not a picture (a .png or .svg file)"}},
+        {.name = "FontThatDoesNotLoad",
+         .file = "pack.json",
+         .edit = R"({"fonts": [{"family": "Andika", "file": "fonts/Andika-Regular.ttf"},
+                               {"family": "Broken", "file": "fonts/bad.ttf"}]})",
+         .extraFiles = {{"fonts/bad.ttf", kGarbage}},
+         .want = {"pack.json", "", 0, R"(fonts[1].file: "fonts/bad.ttf" does not load as a font)"}},
+        {.name = "FontFaceTwice",
+         .file = "pack.json",
+         .edit = R"({"fonts": [{"family": "Andika", "file": "fonts/Andika-Regular.ttf"},
+                               {"family": "Andika", "file": "fonts/Andika-Regular.ttf", "bold": false}]})",
+         .want = {"pack.json", "", 0, R"(fonts[1]: the regular face of "Andika" is listed twice)"}},
+        {.name = "SoundThatDoesNotOpen",
+         .file = "pack.json",
+         .edit = R"({"sounds": {"bad": "sounds/bad.wav"}})",
+         .extraFiles = {{"sounds/bad.wav", kGarbage}},
+         .want = {"pack.json", "", 0, R"(sounds.bad: "sounds/bad.wav" does not open as a sound)"}},
+        {.name = "SoundAtAnotherRate",
+         .file = "pack.json",
+         .edit = R"({"sounds": {"fast": "sounds/fast.wav"}})",
+         .extraFiles = {{"sounds/fast.wav", wav(48000)}},
+         .want = {"pack.json", "", 0, R"("sounds/fast.wav" has a rate of 48000 Hz)"}},
+        {.name = "AbsolutePath",
+         .file = "lesson.json",
+         .edit = ballImage(R"({"file": "/tmp/logo.png"})"),
+         .want = {"lesson.json", "ball", 0, R"("/tmp/logo.png" is an absolute path)"}},
+        {.name = "PathThroughParent",
+         .file = "lesson.json",
+         .edit = ballImage(R"({"file": "images/../../mini/images/logo.png"})"),
+         .want = {"lesson.json", "ball", 0, R"("images/../../mini/images/logo.png" leaves the pack's folder)"}},
+        {.name = "IncludeThroughParent",
+         .file = "pack.json",
+         .edit = R"({"include": ["../lesson.json"]})",
+         .want = {"pack.json", "", 0, R"(include[0]: "../lesson.json" leaves the pack's folder)"}},
+        {.name = "SymbolicLinkOutOfThePack",
+         .file = "lesson.json",
+         .edit = ballImage(R"({"file": "images/out.png"})"),
+         .prepare =
+             [](const fs::path& dir) {
+                 fs::create_symlink(fixture() / "images" / "logo.png", dir / "images" / "out.png");
+             },
+         .want = {"lesson.json", "ball", 0, R"("images/out.png" leaves the pack's folder through a symbolic link)"}},
+
+        // Numbers: finite and within bounds.
+        {.name = "NumberNotFinite",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"ball": {"items": [{)" + kBox + R"(, "x": 1e999}]}}})",
+         .replace = true,
+         .want = {"lesson.json", "ball", 0, "items[0].x: 1e999 is not a finite number"}},
+        {.name = "PositionOutOfBounds",
+         .file = "pack.json",
+         .edit = mainItem(kBox + R"(, "y": -100001)"),
+         .want = {"pack.json", "main", 0, "items[0].y: -100001 is outside -100000..100000"}},
+        {.name = "AlphaAboveOne",
+         .file = "pack.json",
+         .edit = mainItem(kBox + R"(, "alpha": 1.5)"),
+         .want = {"pack.json", "main", 0, "items[0].alpha: 1.5 is outside 0..1"}},
+        {.name = "ScaleOutOfBounds",
+         .file = "pack.json",
+         .edit = mainItem(kBox + R"(, "keys": [{"frame": 1, "scaleX": 2000}])"),
+         .want = {"pack.json", "main", 0, "items[0].keys[0].scaleX: 2000 is outside -1000..1000"}},
+        {.name = "NegativeSize",
+         .file = "pack.json",
+         .edit = mainItem(R"("rect": {"width": -4, "height": 4})"),
+         .want = {"pack.json", "main", 0, "items[0].rect.width: -4 is outside 0..100000"}},
+        {.name = "FpsZero",
+         .file = "pack.json",
+         .edit = R"({"stage": {"fps": 0}})",
+         .want = {"pack.json", "", 0, "stage.fps: 0 is outside 1..240"}},
+        {.name = "StageTooNarrow",
+         .file = "pack.json",
+         .edit = R"({"stage": {"width": 8}})",
+         .want = {"pack.json", "", 0, "stage.width: 8 is outside 16..8192"}},
+        {.name = "NoFrames",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"ball": {"frames": 0}}})",
+         .want = {"lesson.json", "ball", 0, "frames: 0 is outside 1..100000"}},
+        {.name = "FontSizeZero",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"caption": {"size": 0}}})",
+         .want = {"lesson.json", "caption", 0, "size: 0 is outside 1..1000"}},
+        {.name = "SliderMaxNotAboveMin",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"volume": {"min": 1, "max": 1}}})",
+         .want = {"lesson.json", "volume", 0, "max: the slider's max must be above its min"}},
+        {.name = "SliderValueOutsideItsRange",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"volume": {"value": 2}}})",
+         .want = {"lesson.json", "volume", 0, "value: 2 is outside 0..1"}},
+    };
+    return cases;
+}
+
+class BrokenPack : public testing::TestWithParam<Broken> {};
+
+}  // namespace
+
+TEST_P(BrokenPack, EndsTheLoadWithItsFault) {
+    const Broken& c = GetParam();
+    TempPack pack;
+    for (const auto& [file, bytes] : c.extraFiles) writeFile(pack.dir() / file, bytes);
+    if (c.prepare) c.prepare(pack.dir());
+    if (c.replace)
+        writeFile(pack.dir() / c.file, c.edit);
+    else
+        pack.patch(c.file, c.edit);
+
+    auto loaded = lp::loadPack(pack.dir().string());
+    ASSERT_TRUE(std::holds_alternative<LoadError>(loaded)) << "the broken pack loaded";
+    const LoadError& e = std::get<LoadError>(loaded);
+    SCOPED_TRACE(e.oneLine());
+    EXPECT_EQ(e.file, c.want.file);
+    EXPECT_EQ(e.symbol, c.want.symbol);
+    EXPECT_EQ(e.frame, c.want.frame);
+    EXPECT_NE(e.message.find(c.want.message), std::string::npos) << "wanted: " << c.want.message;
+    EXPECT_EQ(e.oneLine().find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BrokenPack, testing::ValuesIn(brokenPacks()),
+                         [](const testing::TestParamInfo<Broken>& info) { return info.param.name; });
