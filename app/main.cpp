@@ -6,6 +6,7 @@
 #include <iostream>
 #include <variant>
 
+#include "headless_audio.h"
 #include "headless_player.h"
 #include "options.h"
 #include "pack_loader.h"
@@ -49,9 +50,13 @@ int main(int argc, char** argv) {
 
     if (opts->headless) {
         lp::HeadlessHost host(std::cout);
+        auto audio = lp::createHeadlessAudio(pack, host, opts->audioOut, opts->micIn, error);
+        if (!audio) return fail(error);
         lp::Stage stage(pack, host);
         lp::installSections(stage);
-        lp::HeadlessPlayer player(stage, host, std::cout);
+        lp::HeadlessHooks hooks;
+        lp::addAudioHooks(hooks, *audio, stage);
+        lp::HeadlessPlayer player(stage, host, std::cout, std::move(hooks));
         if (opts->script.empty()) return player.run(std::cin);
         std::ifstream in(opts->script);
         if (!in) return fail("cannot read script " + opts->script);

@@ -100,15 +100,23 @@ void Clip::setPlaying(bool p) {
     if (p && !inPlayList_) stage_->addPlaying(this);
 }
 
-void Clip::markChanged() {
-    for (Clip* c = this; c; c = c->parent_) ++c->serial_;
-    stage_->bumpDraw();
+void Clip::newSoundEpoch() { soundEpoch_ = ++stage_->soundEpochs_; }
+
+void Clip::markChanged(bool selfShown) {
+    // Only a change that can be seen makes the stage draw again: one inside
+    // a hidden clip still bumps the serials, for the renderer's caches.
+    bool seen = selfShown || visible_;
+    for (Clip* c = this; c; c = c->parent_) {
+        ++c->serial_;
+        if (c != this && !c->visible_) seen = false;
+    }
+    if (seen) stage_->bumpDraw();
 }
 
 void Clip::play() {
     if (!alive_ || def_->kind != SymbolKind::Clip) return;
     if (!playing_) {
-        ++soundEpoch_;
+        newSoundEpoch();
         setPlaying(true);
     }
 }
@@ -117,7 +125,7 @@ void Clip::stop() {
     if (!alive_) return;
     touch();
     if (playing_) {
-        ++soundEpoch_;
+        newSoundEpoch();
         playing_ = false;
     }
 }
@@ -125,8 +133,9 @@ void Clip::stop() {
 void Clip::playFrom(const FrameRef& ref) {
     int f = 0;
     if (!alive_ || !resolveOrWarn(ref, "play from", f)) return;
+    Stage::Scope scope(*stage_);  // clips that the jump discards outlive its actions
     touch();
-    ++soundEpoch_;
+    newSoundEpoch();
     setPlaying(def_->kind == SymbolKind::Clip);
     if (f != frame_) enterFrame(f);
 }
@@ -134,30 +143,33 @@ void Clip::playFrom(const FrameRef& ref) {
 void Clip::stopAt(const FrameRef& ref) {
     int f = 0;
     if (!alive_ || !resolveOrWarn(ref, "stop at", f)) return;
+    Stage::Scope scope(*stage_);
     touch();
-    ++soundEpoch_;
+    newSoundEpoch();
     playing_ = false;
     if (f != frame_) enterFrame(f);
 }
 
 void Clip::stepForward() {
     if (!alive_) return;
+    Stage::Scope scope(*stage_);
     touch();
-    if (playing_) ++soundEpoch_;
+    if (playing_) newSoundEpoch();
     playing_ = false;
     if (frame_ < def_->frames) {
-        ++soundEpoch_;
+        newSoundEpoch();
         enterFrame(frame_ + 1);
     }
 }
 
 void Clip::stepBack() {
     if (!alive_) return;
+    Stage::Scope scope(*stage_);
     touch();
-    if (playing_) ++soundEpoch_;
+    if (playing_) newSoundEpoch();
     playing_ = false;
     if (frame_ > 1) {
-        ++soundEpoch_;
+        newSoundEpoch();
         enterFrame(frame_ - 1);
     }
 }
@@ -165,7 +177,7 @@ void Clip::stepBack() {
 void Clip::setVisible(bool v) {
     if (!alive_ || visible_ == v) return;
     visible_ = v;
-    markChanged();
+    markChanged(true);
 }
 
 void Clip::setColourTransform(const ColourTransform& t) {
@@ -292,7 +304,7 @@ void Clip::runInitialActions() {
 void Clip::runAction(int f) {
     std::uint64_t mine = enterSerial_;
     if (std::binary_search(def_->stopFrames.begin(), def_->stopFrames.end(), f)) {
-        if (playing_) ++soundEpoch_;
+        if (playing_) newSoundEpoch();
         playing_ = false;
     }
     if (!actions_) return;

@@ -84,7 +84,9 @@ public:
     void dragTo(double v);    // value changes, then the thumb-drag notice
 
     // Audio track clips: bumped on every change that breaks the sound's
-    // continuity (a jump, a stop, a start), so a mixer can resync.
+    // continuity (a jump, a stop, a start), so a mixer can resync. Epochs
+    // never repeat on a stage: a track made afresh at the same path (or at the
+    // same address) starts with one that was never seen before.
     std::uint64_t soundEpoch() const { return soundEpoch_; }
     bool isTrack() const { return !def_->sound.empty(); }
 
@@ -110,8 +112,11 @@ private:
     void runAction(int f);
     void discard();
     void touch();
+    void newSoundEpoch();
     void setPlaying(bool p);
-    void markChanged();
+    // selfShown: count the change as seen even when this clip is hidden (it
+    // just hid or showed itself).
+    void markChanged(bool selfShown = false);
     bool resolveOrWarn(const FrameRef& ref, const char* op, int& out) const;
 
     Stage* stage_ = nullptr;

@@ -40,6 +40,7 @@ const FrameActions* Stage::actionsFor(std::string_view path) const {
 
 std::unique_ptr<Clip> Stage::create(const SymbolDef& def, std::string name, Clip* parent, const Item* placement) {
     auto c = std::make_unique<Clip>(*this, def, std::move(name), parent, placement);
+    c->newSoundEpoch();  // a clip made afresh starts its sound anew
     c->actions_ = actionsFor(parent ? c->path() : "");
     registered(c.get());
     std::vector<Clip*> ignored;  // a new clip's children run their actions with it
@@ -52,8 +53,11 @@ void Stage::registered(Clip* c) {
     if (c->playing_) addPlaying(c);
 }
 
+// A one-frame clip plays but never moves, so it stays out of the list the
+// tick walks: static art is mostly one-frame clips, and a tick must not cost
+// more for every one of them.
 void Stage::addPlaying(Clip* c) {
-    if (c->inPlayList_) return;
+    if (c->inPlayList_ || c->def_->frames <= 1) return;
     c->inPlayList_ = true;
     playing_.push_back(c);
 }
@@ -112,7 +116,7 @@ void Stage::tick() {
         int frames = c->def_->frames;
         if (frames <= 1) continue;
         if (c->frame_ == frames) {
-            ++c->soundEpoch_;  // the sound jumps back with the wrap
+            c->newSoundEpoch();  // the sound jumps back with the wrap
             c->enterFrame(1);
         } else {
             c->enterFrame(c->frame_ + 1);
@@ -203,12 +207,16 @@ void Stage::click(Clip& control) {
         if (c->alive_) c->fire(Event::Click);
 }
 
+// One dispatch for both events: a mouse-over handler may discard the control,
+// which must stay allocated for the roll-over that follows.
 void Stage::rollOver(Clip& control) {
+    Scope scope(*this);
     mouseOver(control);
     control.fire(Event::RollOver);
 }
 
 void Stage::rollOut(Clip& control) {
+    Scope scope(*this);
     mouseOut(control);
     control.fire(Event::RollOut);
 }

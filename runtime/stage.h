@@ -136,6 +136,7 @@ private:
     SoundTransform sound_;
     std::uint64_t tickSerial_ = 0;
     std::uint64_t drawSerial_ = 1;
+    std::uint64_t soundEpochs_ = 0;  // the last sound epoch handed out
     int scopeDepth_ = 0;
 };
 

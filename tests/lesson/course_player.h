@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "../../app/sections.h"
+#include "sections.h"
 #include "pack_loader.h"
 #include "stage.h"
 

@@ -1,0 +1,198 @@
+// Frame actions: when they run, nested jumps from inside them, and the
+// creation and discarding of children on their parent's frame ranges.
+
+#include "stage_fixture.h"
+
+namespace lp::test {
+namespace {
+
+using Actions = StageTest;
+
+TEST_F(Actions, AJumpFromInsideAnActionRunsAtOnceNested) {
+    pb.root("scene").child("a", "seq").child("b", "seq").child("c", "seq");
+    pb.symbol("seq", 5).stopped();
+    act("a", 2, [this](Clip&) {
+        note("a2<");
+        at("b").stopAt(3);
+        note("a2>");
+    });
+    act("b", 3, [this](Clip&) {
+        note("b3<");
+        at("c").playFrom(4);
+        note("b3>");
+    });
+    act("c", 4, [this](Clip&) {
+        note("c4<");
+        at("a").stopAt(2);  // a already stands there: nothing runs
+        at("b").playFrom(3);
+        note("c4>");
+    });
+    act("a", 4, [this](Clip& self) {
+        note("a4");
+        self.stopAt(5);  // a clip jumping itself from its own action
+    });
+    trace("a", 5);
+    start();
+    at("a").stopAt(2);
+    EXPECT_EQ(take(), "a2< b3< c4< c4> b3> a2>");
+    EXPECT_EQ(at("b").currentFrame(), 3);
+    EXPECT_TRUE(at("b").isPlaying());
+    EXPECT_EQ(at("c").currentFrame(), 4);
+    EXPECT_TRUE(at("c").isPlaying());
+
+    at("a").playFrom(4);
+    EXPECT_EQ(take(), "a4 a@5");
+    EXPECT_EQ(at("a").currentFrame(), 5);
+    EXPECT_FALSE(at("a").isPlaying());
+}
+
+TEST_F(Actions, PlayingIntoAFrameRunsItsActionEachTime) {
+    pb.root("scene").child("a", "three");
+    pb.symbol("three", 3);
+    traceAll("a", 3);
+    start();
+    EXPECT_EQ(take(), "a@1");
+    tick(6);
+    EXPECT_EQ(take(), "a@2 a@3 a@1 a@2 a@3 a@1");
+}
+
+// The scene stands stopped on frame 1; "kid" lives on its frames 2..3 and
+// holds "g" on all of its own frames.
+class Lifetime : public StageTest {
+protected:
+    void SetUp() override {
+        pb.root("scene", 4).stopped().child("kid", "K", 2, 3);
+        pb.symbol("K", 3).child("g", "G");
+        pb.symbol("G", 2);
+        trace("kid", 1);
+        trace("kid/g", 1);
+        act("", 2, [this](Clip&) { note(std::string("/@2 sees ") + (stage().find("kid/g") ? "kid/g" : "nothing")); });
+    }
+};
+
+TEST_F(Lifetime, ChildrenExistBeforeTheFrameActionAndRunTheirsInnermostFirst) {
+    start();
+    EXPECT_EQ(stage().find("kid"), nullptr);
+    at("/").stopAt(2);
+    EXPECT_EQ(take(), "kid/g@1 kid@1 /@2 sees kid/g");
+}
+
+TEST_F(Lifetime, LeavingTheRangeDiscardsAChildAndEnteringAgainMakesItAfresh) {
+    struct Step {
+        int frame;
+        enum { Absent, Fresh, Kept } kid;
+        const char* ran;
+    } const steps[] = {
+        {1, Step::Absent, ""},
+        {2, Step::Fresh, "kid/g@1 kid@1 /@2 sees kid/g"},
+        {3, Step::Kept, ""},
+        {4, Step::Absent, ""},
+        {2, Step::Fresh, "kid/g@1 kid@1 /@2 sees kid/g"},
+        {1, Step::Absent, ""},
+        {3, Step::Fresh, "kid/g@1 kid@1"},
+        {3, Step::Kept, ""},
+    };
+    start();
+    int oldClicks = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE("scene frame " + std::to_string(s.frame));
+        at("/").stopAt(s.frame);
+        Clip* kid = stage().find("kid");
+        EXPECT_EQ(take(), s.ran);
+        if (s.kid == Step::Absent) {
+            EXPECT_EQ(kid, nullptr);
+            continue;
+        }
+        ASSERT_NE(kid, nullptr);
+        if (s.kid == Step::Fresh) {
+            EXPECT_EQ(kid->currentFrame(), 1);
+            EXPECT_TRUE(kid->isPlaying());
+            EXPECT_TRUE(kid->visible());
+            EXPECT_FALSE(kid->hasHandlers(Event::Click));
+            stage().click(*kid);
+            EXPECT_EQ(oldClicks, 0) << "a handler of the discarded kid ran";
+        } else {
+            EXPECT_EQ(kid->currentFrame(), 3);
+            EXPECT_FALSE(kid->isPlaying());
+            EXPECT_FALSE(kid->visible());
+            EXPECT_TRUE(kid->hasHandlers(Event::Click));
+        }
+        // State that a fresh kid must not inherit.
+        kid->stopAt(3);
+        kid->setVisible(false);
+        kid->on(Event::Click, "count", [&](Clip&) { ++oldClicks; });
+        take();
+    }
+}
+
+TEST_F(Actions, ANewChildPlaysUnlessItsSymbolOrItsFrameOneActionStopsIt) {
+    pb.root("scene", 3).stopped().child("plain", "P", 2, 2).child("still", "S", 2, 2).child("halts", "P", 2, 2);
+    pb.symbol("P", 3);
+    pb.symbol("S", 3).stopped();
+    act("halts", 1, [](Clip& self) { self.stop(); });
+    start();
+    for (int visit = 0; visit < 2; ++visit) {
+        at("/").stopAt(2);
+        EXPECT_TRUE(at("plain").isPlaying());
+        EXPECT_FALSE(at("still").isPlaying());
+        EXPECT_FALSE(at("halts").isPlaying());
+        at("/").stopAt(3);
+    }
+}
+
+TEST_F(Actions, AllChildrenOfAFrameExistBeforeAnyOfTheirActionsRuns) {
+    pb.root("scene", 2).stopped().child("k1", "K", 2, 2).child("k2", "K", 2, 2);
+    pb.symbol("K", 2).child("g", "G");
+    pb.symbol("G", 2);
+    for (const char* p : {"k1", "k2", "k1/g", "k2/g"}) {
+        act(p, 1, [this](Clip& self) {
+            std::string seen;
+            for (const char* q : {"k1/g", "k2/g"})
+                if (stage().find(q)) seen += std::string(" ") + q;
+            note(self.path() + " sees" + seen);
+        });
+    }
+    start();
+    at("/").stopAt(2);
+    EXPECT_EQ(take(), "k1/g sees k1/g k2/g k1 sees k1/g k2/g k2/g sees k1/g k2/g k2 sees k1/g k2/g");
+}
+
+TEST_F(Actions, AChildThatSendsItsParentAwayFromItsFrameDiscardsItsSiblingsActions) {
+    pb.root("scene", 3).stopped().child("k1", "K", 2, 2).child("k2", "K", 2, 2);
+    pb.symbol("K", 2);
+    act("k1", 1, [this](Clip& self) {
+        note("k1");
+        at("/").stopAt(3);  // discards k1 itself and k2 before k2's action ran
+        note(self.exists() ? "k1 still exists" : "k1 gone");
+    });
+    trace("k2", 1);
+    trace("", 3);
+    start();
+    at("/").stopAt(2);
+    EXPECT_EQ(take(), "k1 /@3 k1 gone");
+    EXPECT_EQ(at("/").currentFrame(), 3);
+    EXPECT_EQ(stage().find("k1"), nullptr);
+    EXPECT_EQ(stage().find("k2"), nullptr);
+}
+
+// A command given from outside any tick or pointer event (the player's own
+// code, a test) whose action discards the clip it runs on and then sets off
+// a handler: the handler's dispatch must not free that clip under the action.
+TEST_F(Actions, AnActionMayDiscardItsOwnClipAndThenSetOffHandlers) {
+    pb.root("scene", 3).stopped().child("k", "K", 2, 2).child("volume", "Slider");
+    pb.symbol("K", 2);
+    pb.symbol("Slider", 1, SymbolKind::Slider).slider(0, 1, 1);
+    act("k", 1, [this](Clip&) {
+        at("/").stopAt(3);
+        at("volume").dragTo(0.5);
+    });
+    trace("k", 1);  // a second action of the same frame, after k is gone
+    start();
+    at("volume").on(Event::ThumbDrag, "h", [this](Clip& s) { note("drag " + std::to_string(s.value())); });
+    at("/").stopAt(2);
+    EXPECT_EQ(take(), "drag 0.500000");
+    EXPECT_EQ(stage().find("k"), nullptr);
+}
+
+}  // namespace
+}  // namespace lp::test
