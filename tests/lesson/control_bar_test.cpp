@@ -50,7 +50,7 @@ TEST_F(Bar, PlayAfterStopSpeaksSentenceOneThenMovesOnFromThePageShown) {
     p.ticks(1);
     EXPECT_EQ(p.at("mysound").currentFrame(), 2) << "from the idle frame into sentence 1";
     int cue = p.cueAfter("mysound", 2);
-    EXPECT_EQ(p.tickUntil([&] { return !p.at("mysound").isPlaying(); }), cue - 2 - 1);
+    EXPECT_EQ(p.tickUntil([&] { return !p.at("mysound").isPlaying(); }), cue - 2);
     ASSERT_GE(p.tickUntil([&] { return p.at("txtcon").currentFrame() == 41; }, 500), 0);
 }
 

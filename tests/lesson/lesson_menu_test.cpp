@@ -77,7 +77,9 @@ TEST(LessonMenu, AJumpBetweenTracksStopsOnlyTheTrackTheTableNames) {
         p.ticks(3);
         p.click(button(c.to));
         std::string jump = std::to_string(c.from) + " -> lesson " + std::to_string(c.to);
-        if (c.stillSounding) EXPECT_TRUE(p.at(c.stillSounding).isPlaying()) << jump;
+        if (c.stillSounding) {
+            EXPECT_TRUE(p.at(c.stillSounding).isPlaying()) << jump;
+        }
         EXPECT_FALSE(p.at(c.stopped).isPlaying()) << jump;
         EXPECT_TRUE(p.at(lesson::trackOf(p.at("txtcon").currentFrame())).isPlaying()) << jump;
     }
