@@ -1,0 +1,262 @@
+#include "course_contract.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+namespace lp {
+
+namespace {
+
+constexpr int kPages = 282;
+
+struct LessonRow {
+    int firstPage;
+    int pages;
+    std::array<const char*, 2> portraits;
+};
+
+// The ten lessons: the page each starts on, its number of pages and its two
+// speakers' portrait labels.
+constexpr std::array<LessonRow, 10> kLessons{{
+    {1, 24, {"l1man1", "l1woman1"}},
+    {25, 28, {"l2man1", "l2man2"}},
+    {53, 22, {"l3man1", "l3woman1"}},
+    {75, 42, {"l4man1", "l4woman1"}},
+    {117, 30, {"l5man1", "l5woman1"}},
+    {147, 22, {"l6woman1", "l6woman2"}},
+    {169, 20, {"l7man1", "l7woman1"}},
+    {189, 38, {"l8man1", "l8woman1"}},
+    {227, 24, {"l9man1", "l9woman1"}},
+    {251, 32, {"l10man1", "l10woman1"}},
+}};
+
+struct TrackRow {
+    const char* name;
+    int firstPage, lastPage;
+};
+constexpr std::array<TrackRow, 3> kTracks{{{"mysound", 1, 92}, {"mysound2", 93, 188}, {"mysound3", 189, 282}}};
+
+constexpr std::array<const char*, 10> kCardLabels{"L1", "L2", "L3", "L4", "L5", "L6", "l7", "l8", "l9", "l10"};
+
+const char* trackOfPage(int page) {
+    for (const TrackRow& t : kTracks)
+        if (page >= t.firstPage && page <= t.lastPage) return t.name;
+    return nullptr;
+}
+
+// Whether frame f of the symbol draws anything: a graphic or a child; with
+// `textOnly`, a text graphic that is not empty.
+bool draws(const SymbolDef& s, int f, bool textOnly) {
+    for (const Item& it : s.items) {
+        if (f < it.from || f > it.to) continue;
+        if (!textOnly) return true;
+        if (it.isChild()) continue;
+        if (const auto* t = std::get_if<TextGraphic>(&it.graphic); t && !t->text.empty()) return true;
+    }
+    return false;
+}
+
+std::string n(int v) { return std::to_string(v); }
+
+class Checker {
+public:
+    explicit Checker(const PackDef& pack) : pack_(pack) {}
+
+    std::vector<Breach> run() {
+        root_ = pack_.symbol(pack_.root);
+        if (!root_) {
+            add(pack_.root, 0, "the root symbol is missing");
+            return out_;
+        }
+        rootScene();
+        if (const SymbolDef* s = clip("txtcon")) pages(*s);
+        if (const SymbolDef* s = clip("persons")) portraits(*s);
+        if (const SymbolDef* s = clip("lessontitel")) titles(*s);
+        if (const SymbolDef* s = clip("conver1")) cards(*s);
+        for (const TrackRow& t : kTracks)
+            if (const SymbolDef* s = clip(t.name)) track(t, *s);
+        return out_;
+    }
+
+private:
+    void add(std::string clip, int frame, std::string rule) {
+        out_.push_back({std::move(clip), frame, std::move(rule)});
+    }
+
+    const Item* placement(const std::string& name) const {
+        for (const Item& it : root_->items)
+            if (it.isChild() && it.name == name) return &it;
+        return nullptr;
+    }
+
+    // The symbol of a child of the root scene; reports a missing one.
+    const SymbolDef* clip(const std::string& name) {
+        const Item* it = placement(name);
+        if (!it) {
+            add(name, 0, "is not a child of the root scene");
+            return nullptr;
+        }
+        const SymbolDef* s = pack_.symbol(it->symbol);
+        if (!s) add(name, 0, "names the symbol '" + it->symbol + "', which the pack does not have");
+        return s;
+    }
+
+    // The first page action addresses the tracks, the portraits and the
+    // titles, so they must be on the root scene whenever txtcon is.
+    void rootScene() {
+        const Item* pages = placement("txtcon");
+        if (!pages) return;
+        for (const char* name : {"lessontitel", "persons", "mysound", "mysound2", "mysound3"}) {
+            const Item* it = placement(name);
+            if (it && (it->from > pages->from || it->to < pages->to))
+                add(name, it->from,
+                    "is on root frames " + n(it->from) + " to " + n(it->to) +
+                        " but must be there on every frame txtcon is (" + n(pages->from) + " to " + n(pages->to) + ")");
+        }
+    }
+
+    void pages(const SymbolDef& s) {
+        if (s.frames != kPages)
+            add("txtcon", 0, "has " + n(s.frames) + " frames; it needs " + n(kPages) + ", one page a sentence");
+        for (int f = 1; f <= std::min(s.frames, kPages); ++f)
+            if (!draws(s, f, true)) add("txtcon", f, "page " + n(f) + " shows no sentence text");
+        for (const Item& it : s.items)
+            if (it.isChild())
+                add("txtcon", it.from, "has a named child '" + it.name + "'; its pages hold only their text");
+        for (std::size_t i = 1; i < kLessons.size(); ++i) {
+            const std::string label = "l" + n(static_cast<int>(i) + 1);
+            const int first = kLessons[i].firstPage;
+            auto found = s.labels.find(label);
+            if (found == s.labels.end())
+                add("txtcon", first,
+                    "has no label " + label + " on the first page of lesson " + n(static_cast<int>(i) + 1));
+            else if (found->second != first)
+                add("txtcon", found->second,
+                    "label " + label + " must lie on page " + n(first) + ", the first page of lesson " +
+                        n(static_cast<int>(i) + 1));
+        }
+    }
+
+    void portraits(const SymbolDef& s) {
+        for (const LessonRow& l : kLessons)
+            for (const char* label : l.portraits) {
+                auto found = s.labels.find(label);
+                if (found == s.labels.end())
+                    add("persons", 0, "has no portrait label " + std::string(label));
+                else if (!draws(s, found->second, false))
+                    add("persons", found->second, "portrait label " + std::string(label) + " shows no picture");
+            }
+    }
+
+    void titles(const SymbolDef& s) {
+        if (s.frames != static_cast<int>(kLessons.size()))
+            add("lessontitel", 0, "has " + n(s.frames) + " frames; it needs 10, one title a lesson");
+        for (int f = 1; f <= std::min<int>(s.frames, static_cast<int>(kLessons.size())); ++f)
+            if (!draws(s, f, true)) add("lessontitel", f, "frame " + n(f) + " shows no title");
+    }
+
+    void cards(const SymbolDef& s) {
+        std::set<std::string> wanted(kCardLabels.begin(), kCardLabels.end());
+        for (const char* label : kCardLabels) {
+            auto found = s.labels.find(label);
+            if (found == s.labels.end())
+                add("conver1", 0, "has no card label " + std::string(label));
+            else if (!draws(s, found->second, false))
+                add("conver1", found->second, "card label " + std::string(label) + " shows no card");
+        }
+        for (const auto& [label, frame] : s.labels)
+            if (!wanted.count(label))
+                add("conver1", frame,
+                    "carries the label '" + label + "'; its labels are exactly L1 to L6 and l7 to l10");
+    }
+
+    void track(const TrackRow& t, const SymbolDef& s) {
+        const std::string name = t.name;
+        const int pageCount = t.lastPage - t.firstPage + 1;
+        if (s.sound.empty()) add(name, 0, "has no sound locked to its frames");
+        auto marks = s.marks.find("cue");
+        const std::vector<int> none;
+        const std::vector<int>& cues = marks == s.marks.end() ? none : marks->second;
+        const std::set<int> cueSet(cues.begin(), cues.end());
+        auto firstCueAfter = [&](int f) {
+            auto it = std::upper_bound(cues.begin(), cues.end(), f);
+            return it == cues.end() ? 0 : *it;
+        };
+
+        // Labels of pages that another track speaks.
+        for (const auto& [label, frame] : s.labels) {
+            if (label.size() < 2 || label[0] != 's' || label.find_first_not_of("0123456789", 1) != std::string::npos)
+                continue;
+            const int page = std::stoi(label.substr(1));
+            const char* owner = trackOfPage(page);
+            if (owner != name)
+                add(name, frame,
+                    "carries label " + label + ", which belongs to " + (owner ? std::string(owner) : "no track"));
+        }
+
+        std::set<int> ending;  // the cue frames that end a sentence
+        int previous = 0;      // the label frame of the page before, 0: none
+        for (int p = t.firstPage; p <= t.lastPage; ++p) {
+            const std::string label = "s" + n(p);
+            auto found = s.labels.find(label);
+            if (found == s.labels.end()) {
+                add(name, 0, "has no sentence label " + label);
+                previous = 0;
+                continue;
+            }
+            const int f = found->second;
+            if (p == 1 && f != 2) add(name, f, "label s1 must lie on frame 2, the first frame after the idle frame");
+            if (f == 1)
+                add(name, f, "label " + label + " lies on the idle frame, whose action stops the track");
+            else if (cueSet.count(f))
+                add(name, f, "label " + label + " lies on a cue frame, which would end the sentence at once");
+            const int cue = firstCueAfter(f);
+            if (cue == 0)
+                add(name, f, "no cue frame follows label " + label + ", so sentence " + n(p) + " never ends");
+            else
+                ending.insert(cue);
+            if (previous != 0) {
+                const int cueBefore = firstCueAfter(previous);
+                if (f <= previous)
+                    add(name, f, "label " + label + " lies before the label of the page before it");
+                else if (cueBefore == 0 || cueBefore > f)
+                    add(name, previous,
+                        "no cue frame lies between labels s" + n(p - 1) + " and " + label + ", so sentence " +
+                            n(p - 1) + " runs into the next");
+            }
+            previous = f;
+        }
+
+        if (static_cast<int>(cues.size()) != pageCount + 1)
+            add(name, 0,
+                "has " + n(static_cast<int>(cues.size())) + " cue frames; it needs " + n(pageCount + 1) +
+                    ", one a page and one more");
+        std::vector<int> unled;
+        for (int c : cues)
+            if (!ending.count(c)) unled.push_back(c);
+        if (unled.size() != 1) {
+            std::string frames;
+            for (int c : unled) frames += (frames.empty() ? "" : ", ") + n(c);
+            add(name, unled.empty() ? 0 : unled.front(),
+                n(static_cast<int>(unled.size())) + " cue frames follow no sentence label" +
+                    (frames.empty() ? "" : " (" + frames + ")") + "; exactly one must, reached only on resuming");
+        }
+    }
+
+    const PackDef& pack_;
+    const SymbolDef* root_ = nullptr;
+    std::vector<Breach> out_;
+};
+
+}  // namespace
+
+std::string Breach::oneLine() const {
+    std::string s = "clip " + clip;
+    if (frame > 0) s += ", frame " + std::to_string(frame);
+    return s + ": " + rule;
+}
+
+std::vector<Breach> checkCourse(const PackDef& pack) { return Checker(pack).run(); }
+
+}  // namespace lp

@@ -1,0 +1,54 @@
+#pragma once
+// The bundled course as the tests see it: the built pack (loaded once) and
+// the sources it was built from (read once).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "course_sources.h"
+#include "pack_loader.h"
+
+namespace lp::test {
+
+inline const PackDef& bundledPack() {
+    static const PackDef pack = [] {
+        auto loaded = loadPack(LP_BINARY_DIR "/course-pack");
+        if (auto* e = std::get_if<LoadError>(&loaded)) {
+            ADD_FAILURE() << "the bundled course does not load: " << e->oneLine();
+            return PackDef{};
+        }
+        return std::get<PackDef>(std::move(loaded));
+    }();
+    return pack;
+}
+
+inline const cb::Course& courseSources() {
+    static const cb::Course course = [] {
+        try {
+            return cb::readCourse(LP_SOURCE_DIR "/course");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            return cb::Course{};
+        }
+    }();
+    return course;
+}
+
+struct PageSource {
+    int page;
+    const cb::Lesson* lesson;
+    const cb::Sentence* sentence;
+};
+
+// Every page of the course in order, page 1 first.
+inline std::vector<PageSource> coursePages() {
+    std::vector<PageSource> out;
+    for (const cb::Lesson& l : courseSources().lessons)
+        for (const cb::Sentence& s : l.dialogue) out.push_back({static_cast<int>(out.size()) + 1, &l, &s});
+    return out;
+}
+
+}  // namespace lp::test

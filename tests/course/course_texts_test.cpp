@@ -1,0 +1,146 @@
+// The course's texts as a teacher reads them: every lesson has the pages and
+// speakers of the lesson table, every line is spelled right (British
+// English, plus the course's own names), and every sentence reads as one.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "course_data.h"
+
+namespace lp::test {
+namespace {
+
+// The speaker of each page of each lesson, in page order.
+constexpr std::array<const char*, 10> kSpeakers{
+    "W1 M1 M1 M1 M1 W1 M1 W1 M1 M1 M1 M1 W1 M1 M1 M1 M1 W1 M1 M1 M1 W1 M1 M1",
+    "M1 M2 M1 M2 M1 M2 M1 M2 M1 M2 M1 M2 M1 M2 M1 M2 M2 M1 M2 M1 M2 M1 M2 M1 M2 M1 M2 M1",
+    "W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 M1 M1 M1 M1 W1 M1",
+    "M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 M1 W1 M1 W1 W1 M1 W1 M1 W1 M1 W1 W1 M1 W1 M1 W1 W1 M1 W1 "
+    "M1 W1 M1 W1 M1 W1",
+    "M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1",
+    "W1 W2 W1 W2 W1 W2 W1 W2 W1 W2 W1 W2 W1 W2 W1 W1 W1 W1 W1 W1 W2 W1",
+    "W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1",
+    "M1 W1 M1 W1 M1 W1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 "
+    "W1 M1",
+    "W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 M1 M1 W1 M1",
+    "M1 M1 W1 M1 W1 M1 W1 M1 W1 M1 M1 W1 M1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1",
+};
+constexpr std::array<int, 10> kPageCounts{24, 28, 22, 42, 30, 22, 20, 38, 24, 32};
+
+TEST(CourseTexts, EachLessonHasTheSpeakersAndPagesOfTheLessonTable) {
+    const cb::Course& course = courseSources();
+    ASSERT_EQ(course.lessons.size(), kSpeakers.size());
+    for (std::size_t i = 0; i < kSpeakers.size(); ++i) {
+        const cb::Lesson& l = course.lessons[i];
+        std::string codes;
+        for (const cb::Sentence& s : l.dialogue) codes += (codes.empty() ? "" : " ") + s.code;
+        EXPECT_EQ(static_cast<int>(l.dialogue.size()), kPageCounts[i]) << l.file;
+        EXPECT_EQ(codes, kSpeakers[i]) << l.file;
+        EXPECT_EQ(l.speakers.size(), 2u) << l.file << ": every lesson is a dialogue of two";
+    }
+}
+
+struct Line {
+    std::string where, text;
+};
+
+// Every line a learner reads or hears, with where it comes from.
+std::vector<Line> courseLines() {
+    const cb::Course& c = courseSources();
+    const std::string head = (c.dir / "course.txt").string();
+    std::vector<Line> out{{head, c.title}};
+    for (const auto& [track, line] : c.closing) out.push_back({head, line});
+    for (const cb::Lesson& l : c.lessons) {
+        const std::string f = l.file.string();
+        out.push_back({f + " (title)", l.title});
+        out.push_back({f + " (card)", l.card});
+        for (const cb::Speaker& s : l.speakers) out.push_back({f + ":" + std::to_string(s.line), s.name});
+        for (const cb::Sentence& s : l.dialogue) out.push_back({f + ":" + std::to_string(s.line), s.text});
+        for (const cb::VocabEntry& v : l.vocabulary)
+            out.push_back({f + ":" + std::to_string(v.line), v.word + ". " + v.meaning + ". " + v.example});
+    }
+    return out;
+}
+
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::string w;
+    for (char c : text + " ") {
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '\'' || c == '-' || (c & 0x80)) {
+            w += c;
+        } else if (!w.empty()) {
+            out.push_back(w);
+            w.clear();
+        }
+    }
+    return out;
+}
+
+TEST(CourseTexts, EveryLineIsSpelledRight) {
+    const std::vector<Line> lines = courseLines();
+    ASSERT_FALSE(lines.empty());
+    const std::filesystem::path input =
+        std::filesystem::temp_directory_path() / ("lp_course_spelling_" + std::to_string(getpid()) + ".txt");
+    {
+        std::ofstream out(input);
+        for (const Line& l : lines) out << l.text << "\n";
+    }
+    // hunspell -l lists each word it does not know; the course's own names
+    // and words are in its word list.
+    const std::string wordlist = LP_SOURCE_DIR "/course/wordlist.txt";
+    std::string cmd = "hunspell -d en_GB -l";
+    if (std::filesystem::exists(wordlist)) cmd += " -p '" + wordlist + "'";
+    cmd += " < '" + input.string() + "' 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p) << "cannot run hunspell";
+    std::set<std::string> unknown;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) {
+        std::string w = buf;
+        while (!w.empty() && std::isspace(static_cast<unsigned char>(w.back()))) w.pop_back();
+        if (!w.empty()) unknown.insert(w);
+    }
+    const int status = pclose(p);
+    std::filesystem::remove(input);
+    ASSERT_EQ(status, 0) << "hunspell failed (are hunspell and hunspell-en-gb installed?)";
+    for (const Line& l : lines)
+        for (const std::string& w : wordsOf(l.text))
+            if (unknown.count(w)) ADD_FAILURE() << l.where << ": '" << w << "' is not spelled right";
+}
+
+TEST(CourseTexts, EverySentenceReadsAsOne) {
+    for (const PageSource& p : coursePages()) {
+        const std::string& s = p.sentence->text;
+        const std::string where = p.lesson->file.string() + ":" + std::to_string(p.sentence->line);
+        const int words = cb::wordCount(s);
+        EXPECT_TRUE(words >= 3 && words <= 20) << where << ": " << words << " words";
+        EXPECT_TRUE(std::isupper(static_cast<unsigned char>(s.front()))) << where << ": starts in lower case";
+        EXPECT_NE(std::string(".?!").find(s.back()), std::string::npos) << where << ": does not end as a sentence";
+        // A word written twice with nothing but a blank between ("the the").
+        std::istringstream in(s);
+        std::string prev, word;
+        while (in >> word) {
+            std::string bare = word;
+            while (!bare.empty() && std::ispunct(static_cast<unsigned char>(bare.back()))) bare.pop_back();
+            for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (char& c : bare) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            EXPECT_FALSE(!prev.empty() && prev == bare) << where << ": '" << bare << "' twice in a row";
+            prev = word;  // with its punctuation: "you, you" is fine
+        }
+    }
+    for (const cb::Lesson& l : courseSources().lessons)
+        EXPECT_TRUE(l.vocabulary.size() >= 10 && l.vocabulary.size() <= 16)
+            << l.file << ": " << l.vocabulary.size() << " vocabulary entries";
+}
+
+}  // namespace
+}  // namespace lp::test

@@ -1,0 +1,201 @@
+#include "audio.h"
+
+#include <ebur128.h>
+#include <rubberband/RubberBandStretcher.h>
+#include <samplerate.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+#include "layout.h"
+
+namespace cb {
+namespace fs = std::filesystem;
+
+Sound readSound(const fs::path& file) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
+    if (!f) throw std::runtime_error(file.string() + ": cannot be read as sound (" + sf_strerror(nullptr) + ")");
+    std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> guard(f, sf_close);
+    if (info.channels < 1 || info.samplerate < 1000 || info.frames <= 0)
+        throw std::runtime_error(file.string() + ": holds no sound");
+    std::vector<float> all(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
+    sf_count_t got = sf_readf_float(f, all.data(), info.frames);
+    Sound s;
+    s.rate = info.samplerate;
+    s.samples.resize(static_cast<std::size_t>(got));
+    for (sf_count_t i = 0; i < got; ++i) {
+        float sum = 0;
+        for (int c = 0; c < info.channels; ++c) sum += all[static_cast<std::size_t>(i * info.channels + c)];
+        s.samples[static_cast<std::size_t>(i)] = sum / static_cast<float>(info.channels);
+    }
+    return s;
+}
+
+void writeFlac(const fs::path& file, const Sound& s, int bits) {
+    SF_INFO info{};
+    info.samplerate = s.rate;
+    info.channels = 1;
+    info.format = SF_FORMAT_FLAC | (bits == 24 ? SF_FORMAT_PCM_24 : SF_FORMAT_PCM_16);
+    fs::path tmp = file;
+    tmp += ".part";
+    SNDFILE* f = sf_open(tmp.c_str(), SFM_WRITE, &info);
+    if (!f) throw std::runtime_error(file.string() + ": cannot be written (" + sf_strerror(nullptr) + ")");
+    // Clip instead of wrapping round if a sample ever lies outside -1..1.
+    sf_command(f, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    sf_count_t n = static_cast<sf_count_t>(s.samples.size());
+    sf_count_t put = sf_writef_float(f, s.samples.data(), n);
+    int closed = sf_close(f);
+    if (put != n || closed != 0) {
+        fs::remove(tmp);
+        throw std::runtime_error(file.string() + ": writing failed");
+    }
+    fs::rename(tmp, file);
+}
+
+Sound resample(const Sound& s, int rate) {
+    if (s.rate == rate || s.samples.empty()) return Sound{rate, s.samples};
+    const double ratio = static_cast<double>(rate) / s.rate;
+    Sound out{rate, std::vector<float>(static_cast<std::size_t>(std::ceil(s.samples.size() * ratio)) + 64)};
+    SRC_DATA d{};
+    d.data_in = s.samples.data();
+    d.input_frames = static_cast<long>(s.samples.size());
+    d.data_out = out.samples.data();
+    d.output_frames = static_cast<long>(out.samples.size());
+    d.src_ratio = ratio;
+    if (int err = src_simple(&d, SRC_SINC_BEST_QUALITY, 1))
+        throw std::runtime_error(std::string("resampling failed: ") + src_strerror(err));
+    out.samples.resize(static_cast<std::size_t>(d.output_frames_gen));
+    return out;
+}
+
+Sound shiftPitch(const Sound& s, double semitones) {
+    using RubberBand::RubberBandStretcher;
+    const double scale = std::pow(2.0, semitones / 12.0);
+    RubberBandStretcher rb(static_cast<std::size_t>(s.rate), 1,
+                           RubberBandStretcher::OptionProcessOffline | RubberBandStretcher::OptionEngineFiner |
+                               RubberBandStretcher::OptionFormantPreserved |
+                               RubberBandStretcher::OptionPitchHighQuality,
+                           1.0, scale);
+    const std::size_t block = 4096;
+    rb.setExpectedInputDuration(s.samples.size());
+    rb.setMaxProcessSize(block);
+    for (std::size_t at = 0; at < s.samples.size(); at += block) {
+        const float* p = s.samples.data() + at;
+        rb.study(&p, std::min(block, s.samples.size() - at), at + block >= s.samples.size());
+    }
+    Sound out{s.rate, {}};
+    out.samples.reserve(s.samples.size());
+    auto drain = [&] {
+        while (int avail = rb.available()) {
+            if (avail < 0) break;
+            std::size_t old = out.samples.size();
+            out.samples.resize(old + static_cast<std::size_t>(avail));
+            float* q = out.samples.data() + old;
+            rb.retrieve(&q, static_cast<std::size_t>(avail));
+        }
+    };
+    for (std::size_t at = 0; at < s.samples.size(); at += block) {
+        const float* p = s.samples.data() + at;
+        rb.process(&p, std::min(block, s.samples.size() - at), at + block >= s.samples.size());
+        drain();
+    }
+    drain();
+    return out;
+}
+
+namespace {
+
+double windowDb(const float* p, std::size_t n) {
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i) sum += static_cast<double>(p[i]) * p[i];
+    double rms = std::sqrt(sum / static_cast<double>(std::max<std::size_t>(n, 1)));
+    return rms > 1e-9 ? 20 * std::log10(rms) : -180;
+}
+
+}  // namespace
+
+Sound trimSpeech(const Sound& s, double maxPause) {
+    using namespace layout;
+    const std::size_t win = std::max<std::size_t>(1, static_cast<std::size_t>(kTrimWindow * s.rate));
+    const std::size_t windows = s.samples.size() / win;
+    std::vector<double> db(windows);
+    double loudest = -180;
+    for (std::size_t w = 0; w < windows; ++w) {
+        db[w] = windowDb(s.samples.data() + w * win, win);
+        loudest = std::max(loudest, db[w]);
+    }
+    const double threshold = std::max(kTrimFloorDb, loudest - kTrimRangeDb);
+    std::vector<bool> voiced(windows);
+    for (std::size_t w = 0; w < windows; ++w) voiced[w] = db[w] > threshold;
+    auto first = std::find(voiced.begin(), voiced.end(), true);
+    if (first == voiced.end()) return Sound{s.rate, {}};
+    auto last = std::find(voiced.rbegin(), voiced.rend(), true);
+    const std::size_t w0 = static_cast<std::size_t>(first - voiced.begin());
+    const std::size_t w1 = windows - static_cast<std::size_t>(last - voiced.rbegin());  // one past
+
+    const auto lead = static_cast<std::size_t>(kLeadMargin * s.rate);
+    const auto tail = static_cast<std::size_t>(kTailMargin * s.rate);
+    const std::size_t begin = w0 * win > lead ? w0 * win - lead : 0;
+    const std::size_t end = std::min(s.samples.size(), w1 * win + tail);
+
+    // Copy [begin, end), cutting the middle out of every long pause. Each
+    // cut is joined with a short crossfade so that no click is heard.
+    const auto keep = static_cast<std::size_t>(maxPause * s.rate);
+    const std::size_t fade = std::min<std::size_t>(static_cast<std::size_t>(0.005 * s.rate), keep / 4);
+    Sound out{s.rate, {}};
+    out.samples.reserve(end - begin);
+    std::size_t copied = begin;
+    for (std::size_t w = w0; w < w1;) {
+        if (voiced[w]) {
+            ++w;
+            continue;
+        }
+        std::size_t runEnd = w;
+        while (runEnd < w1 && !voiced[runEnd]) ++runEnd;
+        const std::size_t a = w * win, b = runEnd * win;
+        if (b - a > keep) {
+            const std::size_t cutFrom = a + keep / 2, cutTo = b - keep / 2;
+            out.samples.insert(out.samples.end(), s.samples.begin() + static_cast<std::ptrdiff_t>(copied),
+                               s.samples.begin() + static_cast<std::ptrdiff_t>(cutFrom));
+            for (std::size_t i = 0; i < fade; ++i) {
+                const float t = static_cast<float>(i) / static_cast<float>(fade);
+                out.samples[out.samples.size() - fade + i] =
+                    out.samples[out.samples.size() - fade + i] * (1 - t) + s.samples[cutTo + i] * t;
+            }
+            copied = cutTo + fade;
+        }
+        w = runEnd;
+    }
+    out.samples.insert(out.samples.end(), s.samples.begin() + static_cast<std::ptrdiff_t>(copied),
+                       s.samples.begin() + static_cast<std::ptrdiff_t>(end));
+    return out;
+}
+
+Loudness normalise(Sound& s, double targetLufs, double maxTruePeakDb) {
+    ebur128_state* st = ebur128_init(1, static_cast<unsigned long>(s.rate), EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
+    if (!st) throw std::runtime_error("the loudness meter could not start");
+    std::unique_ptr<ebur128_state*, void (*)(ebur128_state**)> guard(&st, ebur128_destroy);
+    if (ebur128_add_frames_float(st, s.samples.data(), s.samples.size()) != EBUR128_SUCCESS)
+        throw std::runtime_error("the loudness meter failed");
+    Loudness out;
+    double peak = 0;
+    if (ebur128_loudness_global(st, &out.lufs) != EBUR128_SUCCESS || !std::isfinite(out.lufs) ||
+        ebur128_true_peak(st, 0, &peak) != EBUR128_SUCCESS || peak <= 0)
+        throw std::runtime_error("the sound is silent or too short to measure");
+    double gainDb = targetLufs - out.lufs;
+    out.truePeakDb = 20 * std::log10(peak) + gainDb;
+    if (out.truePeakDb > maxTruePeakDb) {
+        gainDb -= out.truePeakDb - maxTruePeakDb;
+        out.truePeakDb = maxTruePeakDb;
+        out.limited = true;
+    }
+    const auto gain = static_cast<float>(std::pow(10.0, gainDb / 20));
+    for (float& x : s.samples) x *= gain;
+    return out;
+}
+
+}  // namespace cb

@@ -1,0 +1,147 @@
+#include "clips.h"
+
+#include <sndfile.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "layout.h"
+
+namespace cb {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Raise this whenever the way a clip is made changes in a way that the
+// settings below do not capture, so that every cached clip is made again.
+constexpr int kSynthesisVersion = 1;
+
+std::string processingSettings() {
+    using namespace layout;
+    std::ostringstream s;
+    s << "v" << kSynthesisVersion << " rate " << kSampleRate << " lufs " << kTargetLufs << " peak " << kMaxTruePeakDb
+      << " trim " << kTrimWindow << '/' << kTrimFloorDb << '/' << kTrimRangeDb << '/' << kLeadMargin << '/'
+      << kTailMargin << " pause " << kMaxInnerPause;
+    return s.str();
+}
+
+// Two 64-bit FNV-1a hashes with different seeds: 128 bits, ample for the
+// few hundred clips of a course.
+std::string hashHex(const std::string& data) {
+    auto fnv = [&](std::uint64_t h) {
+        for (unsigned char c : data) {
+            h ^= c;
+            h *= 0x100000001b3ULL;
+        }
+        return h;
+    };
+    char buf[33];
+    std::snprintf(buf, sizeof buf, "%016llx%016llx", static_cast<unsigned long long>(fnv(0xcbf29ce484222325ULL)),
+                  static_cast<unsigned long long>(fnv(0x84222325cbf29ce4ULL)));
+    return buf;
+}
+
+std::string fileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error(file.string() + ": cannot be read");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+ClipCache::ClipCache(fs::path dir, std::string festival, int jobs)
+    : dir_(std::move(dir)), festival_(std::move(festival)), jobs_(std::max(1, jobs)) {
+    fs::create_directories(dir_);
+}
+
+std::string ClipCache::key(const ClipRequest& r) {
+    std::string what = processingSettings() + "\n";
+    if (!r.recording.empty())
+        what += "recording\n" + hashHex(fileBytes(r.recording));
+    else
+        what += voiceSettings(*r.voice) + "\n" + r.text;
+    return hashHex(what);
+}
+
+Sound ClipCache::make(const ClipRequest& r, Festival& festival, bool& limited) const {
+    Sound raw;
+    if (!r.recording.empty()) {
+        raw = readSound(r.recording);
+    } else {
+        raw = r.voice->engine == Engine::Flite ? fliteSynthesize(*r.voice, r.text)
+                                               : festival.synthesize(*r.voice, r.text);
+        if (r.voice->semitones != 0) raw = shiftPitch(raw, r.voice->semitones);
+    }
+    Sound s = trimSpeech(resample(raw, layout::kSampleRate), layout::kMaxInnerPause);
+    if (s.seconds() < 0.2) throw std::runtime_error("no speech found in it");
+    limited = normalise(s, layout::kTargetLufs, layout::kMaxTruePeakDb).limited;
+    return s;
+}
+
+std::vector<fs::path> ClipCache::prepare(const std::vector<ClipRequest>& requests, ClipStats& stats) {
+    std::vector<fs::path> files;
+    std::vector<std::size_t> todo;  // requests whose clip is not cached, one per key
+    std::map<std::string, bool> seen;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        std::string k;
+        try {
+            k = key(requests[i]);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(requests[i].where + ": " + e.what());
+        }
+        files.push_back(dir_ / (k + ".flac"));
+        if (seen.count(k)) continue;
+        seen[k] = true;
+        if (fs::exists(files.back()))
+            ++stats.cached;
+        else
+            todo.push_back(i);
+    }
+
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::atomic<int> limited{0};
+    std::mutex errorMutex;
+    std::string error;
+    auto worker = [&](int id) {
+        Festival festival(festival_, dir_, id);
+        for (std::size_t t; !failed && (t = next++) < todo.size();) {
+            const ClipRequest& r = requests[todo[t]];
+            try {
+                bool lim = false;
+                Sound s = make(r, festival, lim);
+                limited += lim;
+                writeFlac(files[todo[t]], s, 24);
+            } catch (const std::exception& e) {
+                std::lock_guard lock(errorMutex);
+                if (!failed.exchange(true)) error = r.where + ": " + e.what();
+            }
+        }
+    };
+    const int n = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(jobs_), todo.size()));
+    std::vector<std::thread> threads;
+    for (int i = 0; i < n; ++i) threads.emplace_back(worker, i);
+    for (auto& t : threads) t.join();
+    if (failed) throw std::runtime_error(error);
+    stats.made += static_cast<int>(todo.size());
+    stats.limited += limited;
+    return files;
+}
+
+long long clipSamples(const fs::path& file) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
+    if (!f) throw std::runtime_error(file.string() + ": cannot be read");
+    sf_close(f);
+    return info.frames;
+}
+
+}  // namespace cb

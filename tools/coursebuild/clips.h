@@ -1,0 +1,51 @@
+#pragma once
+// The sentence clips of the course: each is synthesized (or taken from a
+// real recording), then resampled, trimmed and loudness-normalised, and kept
+// in a cache folder under a hash of everything that shapes it. A rebuild
+// redoes only the clips whose text, voice, recording or processing changed,
+// spread over worker threads.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "audio.h"
+#include "speech.h"
+
+namespace cb {
+
+struct ClipRequest {
+    std::string where;                // for messages: "course/lessons/03.txt:14"
+    std::string text;                 // what is said
+    const Voice* voice = nullptr;     // the synthesized voice, when there is no recording
+    std::filesystem::path recording;  // a real recording that replaces the voice, if any
+};
+
+struct ClipStats {
+    int made = 0, cached = 0, limited = 0;
+};
+
+class ClipCache {
+public:
+    ClipCache(std::filesystem::path dir, std::string festival, int jobs);
+
+    // Makes every clip that is not cached yet; returns each request's cache
+    // file, in request order. Throws std::runtime_error naming the request.
+    std::vector<std::filesystem::path> prepare(const std::vector<ClipRequest>& requests, ClipStats& stats);
+
+    // The key of a request: a hash over its text and voice settings (or the
+    // recording's bytes) and the processing settings.
+    static std::string key(const ClipRequest& r);
+
+private:
+    Sound make(const ClipRequest& r, Festival& festival, bool& limited) const;
+
+    std::filesystem::path dir_;
+    std::string festival_;
+    int jobs_;
+};
+
+// The length of a cached clip in samples, read from its header.
+long long clipSamples(const std::filesystem::path& file);
+
+}  // namespace cb

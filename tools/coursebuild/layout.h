@@ -1,0 +1,126 @@
+#pragma once
+// Every number the course build uses to lay out the generated timelines and
+// the lesson recordings, in one place so that the look and the timing can be
+// tuned without touching the code that applies them. Positions are in the
+// coordinates of the symbol they belong to (the root places each symbol),
+// except the vocabulary panel, whose symbol stands at the stage's origin.
+
+#include <array>
+
+namespace cb::layout {
+
+// The stage and the frame rate of every timeline.
+inline constexpr int kStageWidth = 1920;
+inline constexpr int kStageHeight = 1080;
+inline constexpr int kFps = 24;
+inline constexpr const char* kBackground = "#1E2A44";
+
+// The palette.
+inline constexpr const char* kCream = "#F6F1E7";
+inline constexpr const char* kNavy = "#1E2A44";
+inline constexpr const char* kGold = "#FFC94A";
+inline constexpr const char* kSky = "#A8D8FF";
+inline constexpr const char* kSlate = "#4A5A7A";
+inline constexpr const char* kCoral = "#E8553A";
+
+// ---- Audio --------------------------------------------------------------
+
+inline constexpr int kSampleRate = 44100;
+// Integrated loudness of every sentence (EBU R128) and the true peak that no
+// sentence may exceed; a sentence whose peak would pass it is turned down.
+inline constexpr double kTargetLufs = -20.0;
+inline constexpr double kMaxTruePeakDb = -1.5;
+// Trimming: sound counts as speech in a 10 ms window louder than both the
+// floor and the loudest window minus the range. Margins keep the soft start
+// of a first consonant and the decay of the last sound.
+inline constexpr double kTrimWindow = 0.010;
+inline constexpr double kTrimFloorDb = -55.0;
+inline constexpr double kTrimRangeDb = 40.0;
+inline constexpr double kLeadMargin = 0.030;
+inline constexpr double kTailMargin = 0.080;
+// A pause inside a sentence longer than this is shortened to it.
+inline constexpr double kMaxInnerPause = 0.70;
+
+// ---- The lesson tracks ---------------------------------------------------
+
+struct TrackSpan {
+    const char* name;  // the clip, and the id of its sound
+    int firstPage, lastPage;
+};
+inline constexpr std::array<TrackSpan, 3> kTracks{{
+    {"mysound", 1, 92},
+    {"mysound2", 93, 188},
+    {"mysound3", 189, 282},
+}};
+// Frame 1 is the idle frame; the first sentence label stands on frame 2.
+inline constexpr int kFirstLabelFrame = 2;
+// The cue frame is the first frame at or after the end of the speech plus
+// this tail (the rounding up to a frame adds less than one frame).
+inline constexpr double kCueTail = 0.25;
+// Frames of silence after the closing line's cue frame.
+inline constexpr int kFramesAfterClosing = 12;
+
+// ---- Sentence pages: txtcon ----------------------------------------------
+
+inline constexpr int kPages = 282;
+inline constexpr double kPageTextWidth = 1040, kPageTextHeight = 300;
+inline constexpr double kPageTextSize = 52;
+inline constexpr const char* kPageTextColour = kSky;
+
+// ---- Portraits: persons --------------------------------------------------
+
+inline constexpr double kPortraitSize = 340;
+
+// ---- Lesson titles: lessontitel ------------------------------------------
+
+inline constexpr double kTitleWidth = 900, kTitleHeight = 110;
+inline constexpr double kTitleLessonSize = 26;  // the "Lesson N" line above
+inline constexpr double kTitleLessonHeight = 36;
+inline constexpr double kTitleSize = 44;
+
+// ---- Conversation cards: conver1 -----------------------------------------
+
+inline constexpr std::array<const char*, 10> kCardLabels{"L1", "L2", "L3", "L4", "L5", "L6", "l7", "l8", "l9", "l10"};
+inline constexpr double kCardWidth = 560, kCardHeight = 430, kCardRadius = 24;
+inline constexpr double kCardPictureX = 20, kCardPictureY = 20;
+inline constexpr double kCardPictureWidth = 520, kCardPictureHeight = 325;
+inline constexpr double kCardTextY = 355, kCardTextHeight = 64;
+inline constexpr double kCardTextSize = 24;
+
+// ---- The strip of lesson pictures: lessonmovie ---------------------------
+
+inline constexpr double kStripWidth = 240, kStripHeight = 150;
+inline constexpr double kStripBadge = 44;
+inline constexpr double kStripBadgeTextSize = 26;
+
+// ---- The vocabulary panel: voc -------------------------------------------
+
+inline constexpr int kVocFrames = 278;
+// Per lesson: the rest frame (labelled "textls" + lesson), the open frame
+// and the close-end frame. Each rest frame follows the close-end frame
+// before it.
+inline constexpr std::array<int, 10> kVocRest{1, 28, 55, 83, 111, 139, 168, 196, 224, 252};
+inline constexpr std::array<int, 10> kVocOpen{15, 42, 70, 98, 126, 154, 182, 210, 238, 266};
+inline constexpr std::array<int, 10> kVocEnd{27, 54, 82, 110, 138, 167, 195, 223, 251, 278};
+// The panel on the stage, and how far below its place a page starts when it
+// slides in (and ends when it slides out).
+inline constexpr double kVocX = 210, kVocY = 118;
+inline constexpr double kVocWidth = 1500, kVocHeight = 830, kVocRadius = 28;
+inline constexpr double kVocSlide = 60;
+inline constexpr double kVocPadding = 48;
+inline constexpr double kVocTitleSize = 40, kVocTitleHeight = 64;
+inline constexpr double kVocColumnGap = 56;
+// Sizes of a word, its meaning and its example; all three shrink together
+// when a page's words do not fit.
+inline constexpr double kVocWordSize = 28, kVocLineSize = 21;
+inline constexpr double kVocMinScale = 0.6;
+inline constexpr double kVocEntryGap = 14;
+// The close control in the panel's top right corner.
+inline constexpr double kCloseSize = 64, kCloseInset = 20;
+inline constexpr int kCloseFrames = 12;  // hover in on frames 1..6, out on 7..12
+
+// Text metrics used to wrap text for layout: the average advance of a
+// character and the line height, as fractions of the font size (Andika).
+inline constexpr double kAdvance = 0.50, kLineHeight = 1.28;
+
+}  // namespace cb::layout

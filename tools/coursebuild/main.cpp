@@ -1,0 +1,386 @@
+// coursebuild: compiles the course sources (course/) into the course pack
+// that the player loads: it synthesizes what changed since the last build,
+// lays out and records the three lesson tracks, generates the lesson
+// timelines and copies the art, the fonts and the root scene.
+//
+//   coursebuild --course DIR --out PACK --cache DIR --fonts DIR
+//               [--font-licence FILE] [--festival PROGRAM] [--jobs N]
+
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "clips.h"
+#include "course_sources.h"
+#include "layout.h"
+#include "symbols.h"
+#include "tracks.h"
+
+namespace fs = std::filesystem;
+using namespace cb;
+
+namespace {
+
+struct Options {
+    fs::path course, out, cache, fonts, fontLicence;
+    std::string festival = "festival";
+    int jobs = 0;
+};
+
+Options parseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw std::runtime_error(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--course")
+            o.course = value();
+        else if (a == "--out")
+            o.out = value();
+        else if (a == "--cache")
+            o.cache = value();
+        else if (a == "--fonts")
+            o.fonts = value();
+        else if (a == "--font-licence")
+            o.fontLicence = value();
+        else if (a == "--festival")
+            o.festival = value();
+        else if (a == "--jobs")
+            o.jobs = std::stoi(value());
+        else
+            throw std::runtime_error("unknown option " + a);
+    }
+    if (o.course.empty() || o.out.empty() || o.cache.empty() || o.fonts.empty())
+        throw std::runtime_error(
+            "usage: coursebuild --course DIR --out PACK --cache DIR --fonts DIR [--font-licence FILE] "
+            "[--festival PROGRAM] [--jobs N]");
+    if (o.jobs <= 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return o;
+}
+
+std::string readFile(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    if (!in) throw std::runtime_error(f.string() + ": cannot be read");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Writes through a temporary file, so that a reader never sees half a file.
+void writeFile(const fs::path& f, const std::string& data) {
+    fs::create_directories(f.parent_path());
+    fs::path tmp = f;
+    tmp += ".part";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << data;
+        if (!out.flush()) throw std::runtime_error(f.string() + ": cannot be written");
+    }
+    fs::rename(tmp, f);
+}
+
+void copyInto(const fs::path& from, const fs::path& to) {
+    if (fs::exists(to) && fs::file_size(to) == fs::file_size(from) && readFile(to) == readFile(from)) return;
+    writeFile(to, readFile(from));
+}
+
+// The licence of the Andika fonts: Debian keeps it inside the package's
+// copyright file, indented one blank, with " ." for empty lines.
+std::string fontLicence(const fs::path& copyright) {
+    std::ifstream in(copyright);
+    std::string line, out;
+    bool inLicence = false;
+    while (std::getline(in, line)) {
+        if (!inLicence) {
+            inLicence = line.rfind(" This Font Software is Copyright", 0) == 0;
+            if (!inLicence) continue;
+        } else if (!line.empty() && line[0] != ' ') {
+            break;
+        }
+        out += (line == " ." ? "" : line.substr(1)) + "\n";
+    }
+    if (out.empty()) throw std::runtime_error(copyright.string() + ": no SIL Open Font License text found in it");
+    return out;
+}
+
+std::string minutes(double seconds) {
+    char buf[32];
+    int s = static_cast<int>(seconds + 0.5);
+    std::snprintf(buf, sizeof buf, "%d:%02d", s / 60, s % 60);
+    return buf;
+}
+
+// The values the root scene's texts may name as {{name}}: the course's
+// title, level and web addresses, and each lesson's title and card line
+// ({{title3}}, {{card3}}).
+std::map<std::string, std::string> placeholderValues(const Course& c) {
+    std::map<std::string, std::string> v{
+        {"courseTitle", c.title}, {"courseLevel", c.level}, {"socialUrl", c.socialUrl}, {"websiteUrl", c.websiteUrl}};
+    for (const Lesson& l : c.lessons) {
+        v["title" + std::to_string(l.number)] = l.title;
+        v["card" + std::to_string(l.number)] = l.card;
+    }
+    return v;
+}
+
+// Replaces every {{name}} in a JSON text with its value, escaped for a JSON
+// string; a name without a value is an error that gives the line.
+std::string fillPlaceholders(const fs::path& file, const std::string& text,
+                             const std::map<std::string, std::string>& values) {
+    std::string out;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t open = text.find("{{", at);
+        if (open == std::string::npos) break;
+        const std::size_t close = text.find("}}", open + 2);
+        const int line =
+            1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(open), '\n'));
+        if (close == std::string::npos)
+            throw std::runtime_error(file.string() + ":" + std::to_string(line) + ": '{{' without '}}'");
+        const std::string name = text.substr(open + 2, close - open - 2);
+        auto v = values.find(name);
+        if (v == values.end())
+            throw std::runtime_error(file.string() + ":" + std::to_string(line) + ": unknown placeholder {{" + name +
+                                     "}} (known: courseTitle, courseLevel, socialUrl, websiteUrl, titleN, cardN)");
+        const std::string quoted = Json(v->second).dump();
+        out += text.substr(at, open - at) + quoted.substr(1, quoted.size() - 2);
+        at = close + 2;
+    }
+    return out + text.substr(at);
+}
+
+// The files of the pack this build writes; whatever else lies in the
+// folder is left over from an earlier build.
+class PackFolder {
+public:
+    explicit PackFolder(fs::path dir) : dir_(std::move(dir)) {
+        // Stale files are removed at the end, so never take over a folder
+        // that holds anything but a pack.
+        if (fs::exists(dir_) && !fs::is_empty(dir_) && !fs::exists(dir_ / "pack.json"))
+            throw std::runtime_error(dir_.string() +
+                                     ": not a course pack folder (no pack.json); refusing to write into it");
+    }
+    // The full path of a file of the pack, which this build writes.
+    fs::path file(const fs::path& rel) {
+        written_.insert(dir_ / rel);
+        return dir_ / rel;
+    }
+    void removeStale() const {
+        std::vector<fs::path> stale;
+        for (const auto& e : fs::recursive_directory_iterator(dir_))
+            if (e.is_regular_file() && !written_.count(e.path())) stale.push_back(e.path());
+        for (const fs::path& f : stale) fs::remove(f);
+    }
+
+private:
+    fs::path dir_;
+    std::set<fs::path> written_;
+};
+
+// What each clip says, and in which voice: one clip per page (a recording
+// where the course has one), then each track's closing line.
+std::vector<ClipRequest> clipRequests(const Course& course) {
+    std::vector<ClipRequest> requests;
+    int page = 0;
+    for (const Lesson& l : course.lessons) {
+        for (const Sentence& s : l.dialogue) {
+            ++page;
+            const Speaker& sp = *l.speaker(s.code);
+            ClipRequest r;
+            r.where = l.file.string() + ":" + std::to_string(s.line);
+            r.text = s.text;
+            r.voice = sp.voice.empty() ? &defaultVoice(s.code) : findVoice(sp.voice);
+            if (!r.voice) {
+                std::string known;
+                for (const Voice& v : voices()) known += std::string(known.empty() ? "" : ", ") + v.name;
+                throw SourceError(l.file.string() + ":" + std::to_string(sp.line) + ": unknown voice '" + sp.voice +
+                                  "' (the voices are " + known + ")");
+            }
+            for (const char* ext : {".flac", ".wav"}) {
+                fs::path rec = course.dir / "recordings" / (std::to_string(page) + ext);
+                if (r.recording.empty() && fs::exists(rec)) r.recording = rec;
+            }
+            requests.push_back(r);
+        }
+    }
+    const std::string head = (course.dir / "course.txt").string();
+    for (const auto& [track, line] : course.closing) {
+        bool known = false;
+        for (const auto& t : layout::kTracks) known = known || track == t.name;
+        if (!known) throw SourceError(head + ": there is no track '" + track + "' for a closing line");
+    }
+    for (const layout::TrackSpan& t : layout::kTracks) {
+        auto it = course.closing.find(t.name);
+        if (it == course.closing.end()) throw SourceError(head + ": 'closing " + t.name + ":' is missing");
+        requests.push_back({head + " (closing " + t.name + ")", it->second, findVoice("slt"), {}});
+    }
+    return requests;
+}
+
+// Lays out the three tracks and records each one whose clips or layout
+// changed since the last build.
+std::vector<TrackLayout> recordTracks(const Course& course, const std::vector<fs::path>& clips,
+                                      const std::vector<long long>& samples, const fs::path& cache, PackFolder& pack) {
+    std::vector<TrackLayout> tracks;
+    const int pages = course.pageCount();
+    for (std::size_t ti = 0; ti < layout::kTracks.size(); ++ti) {
+        const layout::TrackSpan& span = layout::kTracks[ti];
+        std::vector<TrackEntry> entries;
+        for (int p = span.firstPage; p <= std::min(span.lastPage, pages); ++p) {
+            auto i = static_cast<std::size_t>(p - 1);
+            entries.push_back({p, samples[i], clips[i]});
+        }
+        const std::size_t closing = static_cast<std::size_t>(pages) + ti;
+        entries.push_back({0, samples[closing], clips[closing]});
+        const TrackLayout& t = tracks.emplace_back(layoutTrack(span.name, entries));
+
+        // The recording is fully given by which clip starts at which sample;
+        // skip it when that is as before and the file is the one written then.
+        std::string key = std::to_string(t.totalSamples) + "\n";
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            key += std::to_string(t.starts[i]) + " " + entries[i].file.filename().string() + "\n";
+        const fs::path sound = pack.file(fs::path("sounds") / (t.name + ".flac"));
+        const fs::path stamp = cache / ("track-" + t.name + ".key");
+        auto identity = [&] {
+            return std::to_string(fs::file_size(sound)) + " " +
+                   std::to_string(fs::last_write_time(sound).time_since_epoch().count()) + "\n";
+        };
+        if (fs::exists(sound) && fs::exists(stamp) && readFile(stamp) == key + identity()) continue;
+        fs::create_directories(sound.parent_path());
+        writeFlac(sound, assembleTrack(t, entries), 16);
+        writeFile(stamp, key + identity());
+    }
+    return tracks;
+}
+
+// Copies the course's pictures into the pack; returns their pack paths.
+std::set<std::string> copyArt(const fs::path& courseDir, PackFolder& pack) {
+    std::set<std::string> art;
+    const fs::path dir = courseDir / "art";
+    if (!fs::is_directory(dir)) return art;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const std::string ext = e.path().extension().string();
+        if (!e.is_regular_file() || (ext != ".svg" && ext != ".png")) continue;  // pictures only, no notes
+        const fs::path rel = fs::path("art") / fs::relative(e.path(), dir);
+        art.insert(rel.generic_string());
+        copyInto(e.path(), pack.file(rel));
+    }
+    return art;
+}
+
+Json manifest(const Course& course) {
+    Json sounds = Json::object();
+    for (const auto& t : layout::kTracks) sounds[t.name] = std::string("sounds/") + t.name + ".flac";
+    return Json{
+        {"format", 1},
+        {"stage",
+         {{"width", layout::kStageWidth},
+          {"height", layout::kStageHeight},
+          {"fps", layout::kFps},
+          {"background", layout::kBackground}}},
+        {"fonts", Json::array({Json{{"family", "Andika"}, {"file", "fonts/Andika-Regular.ttf"}},
+                               Json{{"family", "Andika"}, {"file", "fonts/Andika-Bold.ttf"}, {"bold", true}}})},
+        {"settings",
+         {{"socialUrl", course.socialUrl},
+          {"websiteUrl", course.websiteUrl},
+          {"courseTitle", course.title},
+          {"courseLevel", course.level}}},
+        {"sounds", sounds},
+        {"root", "main"},
+        {"include", Json::array({"ui.json", "lessons.json"})},
+        {"symbols", Json::object()},
+    };
+}
+
+// The spoken time of each track and the pace of each voice.
+void printSummary(const Course& course, const std::vector<ClipRequest>& requests, const std::vector<long long>& samples,
+                  const std::vector<TrackLayout>& tracks, const ClipStats& stats, double took) {
+    std::printf(
+        "coursebuild: %d pages in %zu lessons; %zu clips: %d made (%d of them held down by the peak "
+        "ceiling), %d cached; %.1f s\n",
+        course.pageCount(), course.lessons.size(), requests.size(), stats.made, stats.limited, stats.cached, took);
+    for (const TrackLayout& t : tracks)
+        std::printf("  %-9s %3zu sentences, spoken %s, recording %s, %d frames, %zu cue frames\n", t.name.c_str(),
+                    t.labels.size(), minutes(t.spokenSeconds).c_str(),
+                    minutes(static_cast<double>(t.totalSamples) / layout::kSampleRate).c_str(), t.frames,
+                    t.cues.size());
+    struct Tally {
+        int sentences = 0, words = 0;
+        double seconds = 0;
+    };
+    std::map<std::string, Tally> tally;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(course.pageCount()); ++i) {
+        Tally& v = tally[requests[i].recording.empty() ? requests[i].voice->name : "recordings"];
+        ++v.sentences;
+        v.words += wordCount(requests[i].text);
+        v.seconds += static_cast<double>(samples[i]) / layout::kSampleRate;
+    }
+    for (const auto& [name, v] : tally)
+        std::printf("  voice %-10s %3d sentences, %.0f words a minute\n", name.c_str(), v.sentences,
+                    v.seconds > 0 ? v.words / v.seconds * 60 : 0.0);
+}
+
+int run(const Options& o) {
+    const auto began = std::chrono::steady_clock::now();
+    std::set<std::string> warned;
+    auto warn = [&](const std::string& w) {
+        if (warned.insert(w).second) std::cerr << "coursebuild: warning: " << w << "\n";
+    };
+    PackFolder pack(o.out);
+    const Course course = readCourse(o.course);
+    if (course.pageCount() != layout::kPages)
+        warn("the course has " + std::to_string(course.pageCount()) + " pages; the player expects " +
+             std::to_string(layout::kPages));
+
+    // The speech, then the tracks.
+    const std::vector<ClipRequest> requests = clipRequests(course);
+    ClipStats stats;
+    const std::vector<fs::path> clips = ClipCache(o.cache, o.festival, o.jobs).prepare(requests, stats);
+    std::vector<long long> samples;
+    for (const fs::path& f : clips) samples.push_back(clipSamples(f));
+    const std::vector<TrackLayout> tracks = recordTracks(course, clips, samples, o.cache, pack);
+
+    // The art, the fonts, the root scene and the generated timelines.
+    const std::set<std::string> art = copyArt(o.course, pack);
+    for (const char* font : {"Andika-Regular.ttf", "Andika-Bold.ttf"}) {
+        const fs::path from = o.fonts / font;
+        if (!fs::exists(from)) throw std::runtime_error(from.string() + ": missing (install fonts-sil-andika)");
+        copyInto(from, pack.file(fs::path("fonts") / font));
+    }
+    if (!o.fontLicence.empty()) writeFile(pack.file("fonts/OFL.txt"), fontLicence(o.fontLicence));
+    const fs::path ui = o.course / "ui" / "main.json";
+    if (!fs::exists(ui)) throw std::runtime_error(ui.string() + ": missing (the root scene and its controls)");
+    writeFile(pack.file("ui.json"), fillPlaceholders(ui, readFile(ui), placeholderValues(course)));
+    ArtLookup lookup{[&](const std::string& f) { return art.count(f) > 0; }, warn};
+    writeFile(pack.file("lessons.json"), lessonSymbols(course, tracks, lookup).dump(1) + "\n");
+    // The manifest last: the build system takes it as the sign of a whole pack.
+    writeFile(pack.file("pack.json"), manifest(course).dump(1) + "\n");
+    pack.removeStale();
+
+    printSummary(course, requests, samples, tracks, stats,
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    signal(SIGPIPE, SIG_IGN);  // a Festival that ends early is reported, not fatal
+    try {
+        return run(parseOptions(argc, argv));
+    } catch (const std::exception& e) {
+        std::cerr << "coursebuild: " << e.what() << "\n";
+        return 1;
+    }
+}

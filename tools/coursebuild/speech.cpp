@@ -1,0 +1,247 @@
+#include "speech.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern "C" {
+#include <flite/flite.h>
+cst_voice* register_cmu_us_rms(const char* voxdir);
+cst_voice* register_cmu_us_awb(const char* voxdir);
+}
+
+extern char** environ;
+
+namespace cb {
+namespace fs = std::filesystem;
+
+// The stretches come from measuring each voice on the course's sentences
+// (coursebuild prints the words a minute per voice after every build).
+// Festival's HTS voices take their durations from the voice's own models and
+// ignore Festival's Duration_Stretch, so their stretch becomes the HTS
+// engine's speed ("-r", its inverse).
+const std::vector<Voice>& voices() {
+    static const std::vector<Voice> all{
+        {"slt", Engine::Festival, "cmu_us_slt_arctic_hts", 1.30, 0},
+        // The second woman: the same voice three and a half semitones lower
+        // with its formants kept, which sounds like an older woman rather
+        // than a slowed-down tape.
+        {"slt-low", Engine::Festival, "cmu_us_slt_arctic_hts", 1.32, -3.5},
+        {"rms", Engine::Flite, "cmu_us_rms", 1.16, 0},
+        {"awb", Engine::Flite, "cmu_us_awb", 1.26, 0},
+    };
+    return all;
+}
+
+const Voice* findVoice(const std::string& name) {
+    for (const Voice& v : voices())
+        if (name == v.name) return &v;
+    return nullptr;
+}
+
+const Voice& defaultVoice(const std::string& code) {
+    const char* name = code == "W1"     ? "slt"
+                       : code == "W2"   ? "slt-low"
+                       : code == "M2"   ? "awb"
+                       : code[0] == 'W' ? "slt"
+                                        : "rms";
+    return *findVoice(name);
+}
+
+std::string voiceSettings(const Voice& v) {
+    std::ostringstream s;
+    s << v.name << '/' << (v.engine == Engine::Flite ? "flite" : "festival") << '/' << v.engineVoice << "/stretch "
+      << v.stretch << "/semitones " << v.semitones;
+    return s.str();
+}
+
+std::string schemeString(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// ---- flite ------------------------------------------------------------
+
+namespace {
+std::mutex fliteMutex;
+
+cst_voice* fliteVoice(const std::string& name) {
+    static bool ready = false;
+    static cst_voice* rms = nullptr;
+    static cst_voice* awb = nullptr;
+    if (!ready) {
+        flite_init();
+        rms = register_cmu_us_rms(nullptr);
+        awb = register_cmu_us_awb(nullptr);
+        ready = true;
+    }
+    if (name == "cmu_us_rms") return rms;
+    if (name == "cmu_us_awb") return awb;
+    return nullptr;
+}
+}  // namespace
+
+Sound fliteSynthesize(const Voice& v, const std::string& text) {
+    std::lock_guard lock(fliteMutex);
+    cst_voice* voice = fliteVoice(v.engineVoice);
+    if (!voice) throw std::runtime_error(std::string("flite has no voice ") + v.engineVoice);
+    feat_set_float(voice->features, "duration_stretch", static_cast<float>(v.stretch));
+    cst_wave* w = flite_text_to_wave(text.c_str(), voice);
+    if (!w || w->num_samples <= 0) {
+        if (w) delete_wave(w);
+        throw std::runtime_error("flite produced no sound for \"" + text + "\"");
+    }
+    Sound s;
+    s.rate = w->sample_rate;
+    const int ch = std::max(1, w->num_channels);
+    s.samples.resize(static_cast<std::size_t>(w->num_samples));
+    for (int i = 0; i < w->num_samples; ++i) s.samples[static_cast<std::size_t>(i)] = w->samples[i * ch] / 32768.0f;
+    delete_wave(w);
+    return s;
+}
+
+// ---- Festival ---------------------------------------------------------
+
+Festival::Festival(std::string program, fs::path workDir, int id)
+    : program_(std::move(program)), dir_(std::move(workDir)), id_(id) {}
+
+Festival::~Festival() {
+    if (pid_ < 0) return;
+    if (in_ >= 0) close(in_);  // Festival ends at the end of its input
+    if (out_ >= 0) close(out_);
+    for (int i = 0; i < 200; ++i) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+}
+
+void Festival::start() {
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0) throw std::runtime_error("festival: cannot make a pipe");
+    if (pipe(fromChild) != 0) {
+        close(toChild[0]);
+        close(toChild[1]);
+        throw std::runtime_error("festival: cannot make a pipe");
+    }
+    const std::string log = (dir_ / ("festival-" + std::to_string(id_) + ".log")).string();
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, toChild[0], 0);
+    posix_spawn_file_actions_adddup2(&fa, fromChild[1], 1);
+    posix_spawn_file_actions_addopen(&fa, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addclose(&fa, toChild[1]);
+    posix_spawn_file_actions_addclose(&fa, fromChild[0]);
+    std::string arg0 = program_, arg1 = "--pipe";
+    char* argv[] = {arg0.data(), arg1.data(), nullptr};
+    int err = posix_spawnp(&pid_, program_.c_str(), &fa, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(toChild[0]);
+    close(fromChild[1]);
+    if (err != 0) {
+        close(toChild[1]);
+        close(fromChild[0]);
+        pid_ = -1;
+        throw std::runtime_error("festival: cannot start " + program_ + " (" + std::strerror(err) + ")");
+    }
+    in_ = toChild[1];
+    out_ = fromChild[0];
+    fcntl(in_, F_SETFD, FD_CLOEXEC);
+    fcntl(out_, F_SETFD, FD_CLOEXEC);
+}
+
+std::string Festival::errorTail() const {
+    std::ifstream in(dir_ / ("festival-" + std::to_string(id_) + ".log"));
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    return last.empty() ? "" : " (festival said: " + last + ")";
+}
+
+void Festival::send(const std::string& scheme) {
+    std::string data = scheme + "\n";
+    std::size_t at = 0;
+    while (at < data.size()) {
+        ssize_t n = write(in_, data.data() + at, data.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::runtime_error("festival ended unexpectedly" + errorTail());
+        at += static_cast<std::size_t>(n);
+    }
+}
+
+void Festival::waitFor(const std::string& marker) {
+    // A sentence takes well under a second; a minute without an answer means
+    // the process is stuck, and the build says so instead of hanging.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+        auto nl = pending_.find('\n');
+        while (nl != std::string::npos) {
+            std::string line = pending_.substr(0, nl);
+            pending_.erase(0, nl + 1);
+            if (line.find(marker) != std::string::npos) return;
+            nl = pending_.find('\n');
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) throw std::runtime_error("festival did not answer within a minute" + errorTail());
+        pollfd p{out_, POLLIN, 0};
+        int r = poll(&p, 1, static_cast<int>(left.count()));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) continue;
+        char buf[4096];
+        ssize_t n = read(out_, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::runtime_error("festival ended unexpectedly" + errorTail());
+        pending_.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+Sound Festival::synthesize(const Voice& v, const std::string& text) {
+    if (pid_ < 0) start();
+    const std::string voice = v.engineVoice;
+    if (voice_ != voice) {
+        send("(voice_" + voice + ")");
+        voice_ = voice;
+    }
+    const fs::path wav = dir_ / ("festival-" + std::to_string(id_) + ".wav");
+    fs::remove(wav);
+    const std::string marker = "@@coursebuild " + std::to_string(id_) + " " + std::to_string(++serial_) + "@@";
+    std::ostringstream cmd;
+    cmd << "(set! hts_engine_params (append " << voice << "::hts_engine_params (list (list \"-r\" " << 1.0 / v.stretch
+        << "))))\n"
+        << "(utt.save.wave (utt.synth (Utterance Text " << schemeString(text) << ")) " << schemeString(wav.string())
+        << " 'riff)\n"
+        << "(format t \"" << marker << "\\n\")(fflush nil)";
+    send(cmd.str());
+    waitFor(marker);
+    std::error_code ec;
+    if (!fs::exists(wav, ec) || fs::file_size(wav, ec) < 64)
+        throw std::runtime_error("festival produced no sound for \"" + text + "\"" + errorTail());
+    Sound s = readSound(wav);
+    fs::remove(wav, ec);
+    return s;
+}
+
+}  // namespace cb
