@@ -63,7 +63,7 @@ inline constexpr int kFramesAfterClosing = 12;
 // ---- Sentence pages: txtcon ----------------------------------------------
 
 inline constexpr int kPages = 282;
-inline constexpr double kPageTextWidth = 1040, kPageTextHeight = 300;
+inline constexpr double kPageTextWidth = 1430, kPageTextHeight = 240;
 inline constexpr double kPageTextSize = 52;
 inline constexpr const char* kPageTextColour = kSky;
 
