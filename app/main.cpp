@@ -6,10 +6,12 @@
 #include <iostream>
 #include <variant>
 
+#include "course_contract.h"
 #include "headless_audio.h"
 #include "headless_player.h"
 #include "options.h"
 #include "pack_loader.h"
+#include "renderer.h"
 #include "sections.h"
 #include "stage.h"
 
@@ -45,6 +47,10 @@ int main(int argc, char** argv) {
     const lp::PackDef& pack = std::get<lp::PackDef>(loaded);
 
     if (!opts->checkCourse.empty()) {
+        auto breaches = lp::checkCourse(pack);
+        for (const auto& b : breaches) std::cout << b.oneLine() << '\n';
+        if (!breaches.empty()) return fail(std::to_string(breaches.size()) + " breach(es) of the course rules", 1);
+        std::cout << "the course keeps every rule\n";
         return 0;
     }
 
@@ -56,6 +62,9 @@ int main(int argc, char** argv) {
         lp::installSections(stage);
         lp::HeadlessHooks hooks;
         lp::addAudioHooks(hooks, *audio, stage);
+        hooks.screenshot = [&stage](const std::string& file, std::string& err) {
+            return lp::writePng(stage, file, 1, &err);
+        };
         lp::HeadlessPlayer player(stage, host, std::cout, std::move(hooks));
         if (opts->script.empty()) return player.run(std::cin);
         std::ifstream in(opts->script);

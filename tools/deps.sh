@@ -10,7 +10,7 @@ packages=(
   libsndfile1-dev libsamplerate0-dev libebur128-dev librubberband-dev
   festival festvox-us-slt-hts flite flite1-dev
   fonts-sil-andika hunspell hunspell-en-gb
-  xvfb xdotool x11-apps imagemagick python3
+  xvfb xdotool x11-apps imagemagick python3 sox
 )
 
 missing=()

@@ -1,0 +1,186 @@
+#include "engine_mic.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lp::audio {
+
+namespace {
+
+constexpr std::size_t kRingSamples = std::size_t{1} << 21;  // 47 s at 44,100: the main thread is never that late
+
+void captureCallback(void* user, Uint8* stream, int len) {
+    static_cast<EngineMic*>(user)->captured(reinterpret_cast<const float*>(stream),
+                                            static_cast<std::size_t>(len) / sizeof(float));
+}
+
+template <class V>
+auto findKey(V& handlers, HandlerKey key) {
+    return std::find_if(handlers.begin(), handlers.end(), [&](const auto& h) { return h.first == key; });
+}
+
+}  // namespace
+
+EngineMic::EngineMic(Input input, std::unique_ptr<SoundFile> file, std::function<void(const std::string&)> report,
+                     std::function<std::int64_t()> position)
+    : input_(input), file_(std::move(file)), report_(std::move(report)), position_(std::move(position)) {}
+
+EngineMic::~EngineMic() {
+    if (device_) SDL_CloseAudioDevice(device_);
+}
+
+void EngineMic::setSilenceLevel(double level) { silence_ = std::isnan(level) ? 0 : std::clamp(level, 0.0, 100.0); }
+void EngineMic::setGain(double gain) { gain_ = std::isnan(gain) ? 50 : std::clamp(gain, 0.0, 100.0); }
+
+void EngineMic::setRate(int khz) {
+    int before = micRateHz(rate_);
+    rate_ = khz;
+    if (capturing_ && micRateHz(khz) != before) {
+        stop();
+        start();
+    }
+}
+
+void EngineMic::requestPermission() {
+    if (onRequest_) onRequest_();
+}
+
+void EngineMic::onSampleData(HandlerKey key, MicBlockHandler h) {
+    if (findKey(handlers_, key) != handlers_.end()) return;
+    handlers_.emplace_back(std::string(key), std::move(h));
+    if (!capturing_) start();
+}
+
+void EngineMic::offSampleData(HandlerKey key) {
+    auto it = findKey(handlers_, key);
+    if (it == handlers_.end()) return;
+    handlers_.erase(it);
+    if (handlers_.empty()) stop();
+}
+
+void EngineMic::start() {
+    capturing_ = true;
+    if (!ring_) ring_ = std::make_unique<SpscRing<float>>(kRingSamples);
+    ring_->discard(ring_->available());  // no producer runs now: the ring is the main thread's
+    int hz = micRateHz(rate_);
+    if (input_ == Input::File || input_ == Input::None) {
+        startFrame_ = position_();
+        taken_ = 0;
+        source_.clear();
+        sourceBase_ = 0;
+        sourceEnded_ = !file_;
+        if (file_) file_->seek(0);
+        return;
+    }
+    lost_ = false;
+    SDL_AudioSpec want{}, have{};
+    want.freq = hz;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = captureCallback;
+    want.userdata = this;
+    device_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
+    if (!device_) {
+        if (!noDeviceReported_) report_(std::string("no microphone (") + SDL_GetError() + "); recordings stay empty");
+        noDeviceReported_ = true;
+        return;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+void EngineMic::stop() {
+    capturing_ = false;
+    if (device_) {
+        SDL_CloseAudioDevice(device_);  // waits for the capture thread
+        device_ = 0;
+    }
+    if (ring_) ring_->discard(ring_->available());
+}
+
+void EngineMic::captured(const float* samples, std::size_t n) {
+    std::size_t pushed = ring_->push(samples, n);
+    if (pushed < n) overflow_.fetch_add(n - pushed, std::memory_order_relaxed);
+}
+
+void EngineMic::fromFile(float* out, std::size_t n) {
+    int hz = micRateHz(rate_);
+    int fileHz = file_ ? file_->rate() : hz;
+    for (std::size_t j = 0; j < n; ++j, ++taken_) {
+        if (!file_) {
+            out[j] = 0;
+            continue;
+        }
+        // Input sample position of this microphone sample; the same rate
+        // reads the input one to one.
+        std::int64_t num = taken_ * fileHz;
+        std::int64_t i = num / hz;
+        float frac = static_cast<float>(num % hz) / static_cast<float>(hz);
+        while (sourceBase_ + static_cast<std::int64_t>(source_.size()) < i + 2 && !sourceEnded_) {
+            Frame chunk[1024];
+            std::size_t got = file_->read(chunk, 1024);
+            if (got == 0) sourceEnded_ = true;
+            for (std::size_t k = 0; k < got; ++k)
+                source_.push_back(file_->channels() == 1 ? chunk[k].l : (chunk[k].l + chunk[k].r) * 0.5f);
+        }
+        auto at = [&](std::int64_t k) {
+            std::int64_t idx = k - sourceBase_;
+            return idx >= 0 && idx < static_cast<std::int64_t>(source_.size()) ? source_[static_cast<std::size_t>(idx)]
+                                                                               : 0.0f;
+        };
+        out[j] = frac == 0 ? at(i) : at(i) * (1 - frac) + at(i + 1) * frac;
+        // Keep only what the next samples may still read.
+        if (i - sourceBase_ > 4096) {
+            source_.erase(source_.begin(), source_.begin() + static_cast<std::ptrdiff_t>(i - sourceBase_));
+            sourceBase_ = i;
+        }
+    }
+}
+
+void EngineMic::produce(std::int64_t from, std::int64_t to) {
+    (void)from;
+    if (!capturing_ || input_ == Input::Card) return;
+    int hz = micRateHz(rate_);
+    std::int64_t due = (to - startFrame_) * hz / 44100;
+    if (due <= taken_) return;
+    scratch_.resize(static_cast<std::size_t>(due - taken_));
+    fromFile(scratch_.data(), scratch_.size());
+    if (ring_->push(scratch_.data(), scratch_.size()) < scratch_.size())
+        overflow_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void EngineMic::pump() {
+    if (!capturing_) return;
+    if (device_ && !lost_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) {
+        lost_ = true;
+        report_("the microphone was lost; the recording goes on silent");
+    }
+    if (overflow_.load(std::memory_order_relaxed) && !overflowReported_) {
+        overflowReported_ = true;
+        report_("the microphone ran ahead of the player; some samples were lost");
+    }
+    float samples[kMicBlockSamples];
+    double g = gain_ / 50.0;
+    while (capturing_ && ring_->available() >= static_cast<std::size_t>(kMicBlockSamples)) {
+        ring_->pop(samples, kMicBlockSamples);
+        float peak = 0;
+        if (g != 1) {
+            for (float& s : samples) s = static_cast<float>(std::clamp(s * g, -1.0, 1.0));
+        }
+        for (float s : samples) peak = std::max(peak, std::fabs(s));
+        if (peak * 100 < silence_) std::fill(std::begin(samples), std::end(samples), 0.0f);
+        block_.clear();
+        block_.reserve(sizeof samples);
+        for (float s : samples) block_.writeFloat(s);
+        // A handler may remove itself or another; a removed one gets nothing.
+        auto keys = handlers_;
+        for (auto& [key, fn] : keys) {
+            if (!capturing_ || findKey(handlers_, key) == handlers_.end()) continue;
+            fn(block_);
+        }
+    }
+}
+
+}  // namespace lp::audio

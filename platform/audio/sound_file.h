@@ -1,0 +1,49 @@
+#pragma once
+// Streaming decode of one sound file with libsndfile: opened once, seeked to
+// a frame, then read a chunk at a time as stereo float frames. A long track
+// is never decoded whole: only the chunk being read is in memory.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lp::audio {
+
+struct Frame {
+    float l = 0, r = 0;
+};
+
+class SoundFile {
+public:
+    // Opens path; on failure returns nullptr and says why in error.
+    static std::unique_ptr<SoundFile> open(const std::string& path, std::string& error);
+    ~SoundFile();
+    SoundFile(const SoundFile&) = delete;
+    SoundFile& operator=(const SoundFile&) = delete;
+
+    std::int64_t frames() const { return frames_; }
+    int channels() const { return channels_; }
+    int rate() const { return rate_; }
+
+    // Moves to a frame (sample-accurate); past the end reads nothing.
+    bool seek(std::int64_t frame);
+    // Reads up to n frames as stereo (mono is doubled, channels past the
+    // second are dropped). Returns the frames read: 0 at the end or on a
+    // read error (error() then says what failed).
+    std::size_t read(Frame* out, std::size_t n);
+    const std::string& error() const { return error_; }
+
+private:
+    SoundFile() = default;
+    void* file_ = nullptr;  // SNDFILE*
+    std::int64_t frames_ = 0;
+    std::int64_t pos_ = 0;
+    int channels_ = 0;
+    int rate_ = 0;
+    std::vector<float> scratch_;
+    std::string path_;
+    std::string error_;
+};
+
+}  // namespace lp::audio

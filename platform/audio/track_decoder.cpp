@@ -1,0 +1,130 @@
+#include "track_decoder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+namespace lp::audio {
+
+namespace {
+constexpr std::size_t kChunkFrames = 4096;
+}
+
+TrackDecoder::~TrackDecoder() { stopThread(); }
+
+void TrackDecoder::add(Voice* v) {
+    {
+        std::lock_guard lock(mutex_);
+        incoming_.push_back(v);
+        woken_ = true;
+    }
+    cv_.notify_one();
+}
+
+void TrackDecoder::wake() {
+    {
+        std::lock_guard lock(mutex_);
+        woken_ = true;
+    }
+    cv_.notify_one();
+}
+
+std::vector<std::string> TrackDecoder::takeErrors() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(errors_, {});
+}
+
+void TrackDecoder::error(std::string line) {
+    std::lock_guard lock(mutex_);
+    errors_.push_back(std::move(line));
+}
+
+void TrackDecoder::startThread() {
+    if (thread_.joinable()) return;
+    stop_ = false;
+    thread_ = std::thread([this] {
+        std::unique_lock lock(mutex_);
+        while (!stop_) {
+            woken_ = false;
+            lock.unlock();
+            service();
+            lock.lock();
+            cv_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stop_ || woken_; });
+        }
+    });
+}
+
+void TrackDecoder::stopThread() {
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    cv_.notify_one();
+    thread_.join();
+}
+
+void TrackDecoder::service() {
+    {
+        std::lock_guard lock(mutex_);
+        for (Voice* v : incoming_) jobs_.push_back(Job{v, nullptr, false});
+        incoming_.clear();
+    }
+    for (auto it = jobs_.begin(); it != jobs_.end();) {
+        if (it->voice->dropped.load(std::memory_order_acquire)) {
+            it->file.reset();
+            it->voice->released.store(true, std::memory_order_release);
+            it = jobs_.erase(it);
+            continue;
+        }
+        if (!it->file && !it->done) open(*it);
+        if (!it->done) fill(*it);
+        ++it;
+    }
+}
+
+void TrackDecoder::open(Job& job) {
+    Voice& v = *job.voice;
+    std::string why;
+    job.file = SoundFile::open(v.path, why);
+    if (!job.file) {
+        error("sound " + v.soundId + ": cannot decode " + v.path + ": " + why);
+        job.done = true;
+        return;
+    }
+    if (job.file->rate() != kRate) {
+        error("sound " + v.soundId + ": " + v.path + " is at " + std::to_string(job.file->rate()) +
+              " Hz, not 44100 Hz; it stays silent");
+        job.file.reset();
+        job.done = true;
+        return;
+    }
+    // Where the mixer stands by now: frames whose time has already gone are
+    // not worth decoding.
+    std::int64_t late = std::max<std::int64_t>(0, mixer_.position() - v.startSample);
+    std::int64_t origin = v.startFrame + late;
+    if (!job.file->seek(origin)) {
+        error("sound " + v.soundId + ": " + job.file->error());
+        job.done = true;
+    }
+    v.origin.store(origin, std::memory_order_relaxed);  // published by the first push
+}
+
+void TrackDecoder::fill(Job& job) {
+    Voice& v = *job.voice;
+    chunk_.resize(kChunkFrames);
+    for (;;) {
+        std::size_t room = std::min(v.ring.freeSpace(), kChunkFrames);
+        if (room == 0) return;
+        std::size_t got = job.file->read(chunk_.data(), room);
+        if (got == 0) {
+            if (!job.file->error().empty()) error("sound " + v.soundId + ": " + job.file->error());
+            job.file.reset();
+            job.done = true;  // the rest of the track is silence
+            return;
+        }
+        v.ring.push(chunk_.data(), got);
+    }
+}
+
+}  // namespace lp::audio

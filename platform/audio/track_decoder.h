@@ -1,0 +1,67 @@
+#pragma once
+// Keeps the rings of the track voices filled from their files. With a sound
+// card it runs on a thread of its own, so that neither the card's callback
+// (which must never wait on a disk or a decoder) nor the main thread (which
+// may be busy drawing) decodes; it wakes when a voice is added and at least
+// every 10 ms, and tops every ring up to full, about 0.7 s ahead. With a
+// virtual device the main thread calls service() before it renders, so a
+// headless run never waits for anything and is exactly repeatable.
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "mixer.h"
+#include "sound_file.h"
+
+namespace lp::audio {
+
+class TrackDecoder {
+public:
+    explicit TrackDecoder(const Mixer& mixer) : mixer_(mixer) {}
+    ~TrackDecoder();
+    TrackDecoder(const TrackDecoder&) = delete;
+    TrackDecoder& operator=(const TrackDecoder&) = delete;
+
+    // Main thread. add hands a new track voice over; the main thread lets
+    // go of one by setting its `dropped` flag and waits for `released`.
+    void add(Voice* v);
+    void wake();
+    // One line per problem met while decoding, oldest first.
+    std::vector<std::string> takeErrors();
+
+    void startThread();
+    void stopThread();
+    bool threaded() const { return thread_.joinable(); }
+
+    // Opens new voices and fills every ring; one caller at a time (the
+    // decode thread, or the main thread when there is none).
+    void service();
+
+private:
+    struct Job {
+        Voice* voice = nullptr;
+        std::unique_ptr<SoundFile> file;
+        bool done = false;  // end of file or an error: nothing more to read
+    };
+    void open(Job& job);
+    void fill(Job& job);
+    void error(std::string line);
+
+    const Mixer& mixer_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::vector<Voice*> incoming_;
+    std::vector<std::string> errors_;
+    bool stop_ = false;
+    bool woken_ = false;
+    std::thread thread_;
+
+    std::vector<Job> jobs_;  // only service() touches these
+    std::vector<Frame> chunk_;
+};
+
+}  // namespace lp::audio

@@ -1,0 +1,145 @@
+// The master clock counted from the frames the sound card takes: a card
+// whose crystal runs fast against the system clock drives the ticks, and
+// over a long run the frame reached stays on the sound heard.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+
+#include "audio_rig.h"
+
+namespace lp::test {
+namespace {
+
+// A stereo FLAC whose every frame spells its own index: left holds the low
+// 16 bits, right the high ones. FLAC's predictor makes it small and quick.
+void writeCountingFlac(const std::string& path, std::int64_t frames) {
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr);
+    double fastest = 0;
+    sf_command(f, SFC_SET_COMPRESSION_LEVEL, &fastest, sizeof fastest);
+    std::vector<short> chunk(2 * 65536);
+    for (std::int64_t at = 0; at < frames; at += 65536) {
+        std::int64_t n = std::min<std::int64_t>(65536, frames - at);
+        for (std::int64_t k = 0; k < n; ++k) {
+            std::int64_t j = at + k;
+            chunk[static_cast<std::size_t>(2 * k)] = static_cast<short>((j & 0xFFFF) - 32768);
+            chunk[static_cast<std::size_t>(2 * k + 1)] = static_cast<short>((j >> 16) - 32768);
+        }
+        sf_writef_short(f, chunk.data(), n);
+    }
+    sf_close(f);
+}
+
+std::int64_t countedFrame(float l, float r) {
+    auto lo = std::lround(l * 32768.0f) + 32768, hi = std::lround(r * 32768.0f) + 32768;
+    return hi * 65536 + lo;
+}
+
+TEST(MasterClock, ACardRunningFastKeepsTheFramesOnTheSoundForFifteenMinutes) {
+    constexpr double kFps = 24;
+    constexpr int kBuffer = 512;
+    constexpr double kCardRate = 44100 * 1.001;  // 0.1 % fast against the system clock
+    constexpr int kMinutes = 15;
+    TempDir dir;
+    writeCountingFlac(dir.file("count.flac"), 44100LL * (kMinutes * 60 + 10));
+
+    double now = 0;  // the simulated system clock
+    AudioSettings s;
+    s.device = AudioSettings::Device::External;
+    s.bufferFrames = kBuffer;
+    s.now = [&now] { return now; };
+    Rig rig(dir, kFps, {{"count.flac", static_cast<int>(kFps) * (kMinutes * 60 + 10), false}}, std::move(s));
+    Clock& clock = rig.engine->clock();
+
+    // The card takes buffer k when it has played k - 1 of them: one plays,
+    // one waits. The last few buffers are kept to read what is heard.
+    std::int64_t taken = 0;
+    std::deque<std::pair<std::int64_t, std::vector<float>>> recent;
+    std::vector<float> buffer(2 * kBuffer);
+    double worst = 0;
+    int checks = 0;
+    for (int display = 1; display <= kMinutes * 60 * 60; ++display) {
+        double t = display / 60.0;
+        while (static_cast<double>(taken - 1) * kBuffer / kCardRate <= t) {
+            now = std::max(0.0, static_cast<double>(taken - 1) * kBuffer / kCardRate);
+            rig.engine->serviceDecoder();
+            std::int64_t start = rig.engine->mixPosition();
+            rig.engine->deviceCallback(buffer.data(), kBuffer);
+            recent.emplace_back(start, buffer);
+            if (recent.size() > 8) recent.pop_front();
+            ++taken;
+        }
+        now = t;
+        double playing = clock.seconds();
+        while (static_cast<std::int64_t>(rig.stage->tickCount()) < ticksDueAt(playing, kFps)) {
+            rig.stage->tick();
+            rig.engine->afterTick(*rig.stage);
+        }
+        rig.engine->sync(*rig.stage);
+
+        // The frame of the mix that the card sounds now (buffer 0 began at
+        // time 0), and the file frame it holds.
+        auto heard = static_cast<std::int64_t>(std::floor(t * kCardRate));
+        for (auto& [start, samples] : recent) {
+            if (heard < start || heard >= start + kBuffer) continue;
+            auto i = static_cast<std::size_t>(2 * (heard - start));
+            double sound = static_cast<double>(countedFrame(samples[i], samples[i + 1])) / 44100;
+            double frame = (rig.at("t1").currentFrame() - 1) / kFps;
+            worst = std::max(worst, std::fabs(sound - frame));
+            ++checks;
+        }
+    }
+    EXPECT_GT(checks, kMinutes * 60 * 60 * 9 / 10);
+    EXPECT_LE(worst, 1 / kFps) << "the frame and the sound parted by " << worst * kFps << " frames";
+    // The run really drifted: the system clock would have made about 22
+    // ticks fewer.
+    EXPECT_GE(static_cast<double>(rig.stage->tickCount()) - kMinutes * 60 * kFps, 20);
+    EXPECT_TRUE(rig.reports.empty());
+}
+
+TEST(MasterClock, StandsStillWhileHeldAndNeverGoesBack) {
+    double now = 0;
+    AudioSettings s;
+    s.device = AudioSettings::Device::External;
+    s.now = [&now] { return now; };
+    TempDir dir;
+    Rig rig(dir, 24, {}, std::move(s));
+    Clock& clock = rig.engine->clock();
+    std::vector<float> buffer(2 * 512);
+    double nextBuffer = 0;
+    auto card = [&](double until) {  // the card takes a buffer every 512 frames
+        for (; nextBuffer <= until; nextBuffer += 512.0 / 44100) {
+            now = nextBuffer;
+            rig.engine->deviceCallback(buffer.data(), 512);
+        }
+        now = until;
+    };
+    card(1.0);
+    double before = clock.seconds();
+    EXPECT_NEAR(before, 1.0, 0.03);
+    clock.hold(true);
+    now += 5;  // in the background the card takes nothing
+    EXPECT_EQ(clock.seconds(), before);
+    clock.hold(false);
+    nextBuffer = now;
+    double last = clock.seconds();
+    EXPECT_GE(last, before);
+    double end = now + 1;
+    for (double t = now; t < end; t += 0.003) {
+        card(t);
+        double v = clock.seconds();
+        ASSERT_GE(v, last);
+        last = v;
+    }
+    EXPECT_NEAR(last, before + 1, 0.03);
+    EXPECT_TRUE(rig.reports.empty()) << "a hold is not a lost card";
+}
+
+}  // namespace
+}  // namespace lp::test
