@@ -1,0 +1,59 @@
+#pragma once
+// The pack's pictures: PNG files decoded once by cairo, SVG files parsed once
+// by librsvg, and rasters of both at the exact device size they are shown at,
+// so that a picture standing still costs one copy per frame and an SVG stays
+// sharp at every scale. Rasters are kept within a memory budget, the least
+// recently drawn going first.
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+typedef struct _RsvgHandle RsvgHandle;
+
+namespace lp {
+
+class ImageStore {
+public:
+    explicit ImageStore(std::string dir, std::size_t budgetBytes = std::size_t{256} << 20);
+    ~ImageStore();
+    ImageStore(const ImageStore&) = delete;
+    ImageStore& operator=(const ImageStore&) = delete;
+
+    // Draws the picture in file into the box 0, 0 to w, h of cr's user space.
+    // A file that does not decode draws nothing.
+    void draw(cairo_t* cr, const std::string& file, double w, double h, double alpha);
+    // Drops rasters beyond the budget; called once a frame is drawn.
+    void trim();
+
+    std::size_t rastersMade() const { return rastersMade_; }
+
+private:
+    struct Source {
+        cairo_surface_t* png = nullptr;
+        RsvgHandle* svg = nullptr;
+        int width = 0, height = 0;
+    };
+    struct Raster {
+        cairo_surface_t* surface = nullptr;
+        std::uint64_t used = 0;
+        std::size_t bytes = 0;
+    };
+    const Source& source(const std::string& file);
+    cairo_surface_t* raster(const std::string& file, const Source& src, int w, int h);
+    static void paintSource(cairo_t* cr, const Source& src, double w, double h);
+
+    std::string dir_;
+    std::size_t budget_;
+    std::unordered_map<std::string, Source> sources_;
+    std::map<std::tuple<std::string, int, int>, Raster> rasters_;
+    std::size_t bytes_ = 0;
+    std::uint64_t clock_ = 0;
+    std::size_t rastersMade_ = 0;
+};
+
+}  // namespace lp

@@ -1,0 +1,545 @@
+#include "renderer.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "fonts.h"
+#include "tween.h"
+
+namespace lp {
+
+namespace {
+
+// Deeper nesting is a loop in the definitions (the loader rejects those);
+// drawing stops there instead of recursing without end.
+constexpr int kMaxDepth = 64;
+// The gap between a text field's box and its text, in stage units.
+constexpr double kFieldPad = 2;
+// Layouts and composite surfaces not drawn for this many frames are dropped.
+constexpr std::uint64_t kKeepFrames = 4;
+
+struct PremultiplyTables {
+    // premul[a][v] = v * a / 255 and unpremul[a][v] = v * 255 / a, rounded.
+    std::array<std::array<std::uint8_t, 256>, 256> premul{}, unpremul{};
+    PremultiplyTables() {
+        for (int a = 0; a < 256; ++a)
+            for (int v = 0; v < 256; ++v) {
+                premul[a][v] = static_cast<std::uint8_t>((v * a + 127) / 255);
+                unpremul[a][v] = a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255, (v * 255 + a / 2) / a));
+            }
+    }
+};
+const PremultiplyTables& tables() {
+    static const PremultiplyTables t;
+    return t;
+}
+
+void setColour(cairo_t* cr, const Colour& c, double alpha) {
+    cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0 * alpha);
+}
+
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    r = std::clamp(r, 0.0, std::min(w, h) / 2);
+    if (r <= 0) {
+        cairo_rectangle(cr, x, y, w, h);
+        return;
+    }
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+// Applies an item's placement to cr; false when it draws nothing (a zero
+// scale or no alpha).
+bool place(cairo_t* cr, const Keyframe& kf) {
+    if (kf.scaleX == 0 || kf.scaleY == 0 || !(kf.alpha > 0)) return false;
+    cairo_translate(cr, kf.x, kf.y);
+    cairo_scale(cr, kf.scaleX, kf.scaleY);
+    return true;
+}
+
+double deviceScale(cairo_t* cr) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    return std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
+}
+
+const Clip* childAtDepth(const Clip& c, int depth) {
+    const auto& kids = c.children();
+    auto it = std::lower_bound(kids.begin(), kids.end(), depth,
+                               [](const std::unique_ptr<Clip>& k, int d) { return k->depth() < d; });
+    if (it == kids.end() || (*it)->depth() != depth) return nullptr;
+    return it->get();
+}
+
+const std::vector<Item>& lookOf(const SymbolDef& def, ButtonState state) {
+    const ButtonLooks& l = def.looks;
+    if (state == ButtonState::Over && !l.over.empty()) return l.over;
+    if (state == ButtonState::Down && !l.down.empty()) return l.down;
+    return l.up;
+}
+
+bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
+    return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
+}
+
+bool contains(const Clip& outer, const Clip* inner) {
+    for (const Clip* c = inner; c; c = c->parent())
+        if (c == &outer) return true;
+    return false;
+}
+
+double fieldWrapWidth(const TextStyle& s) { return s.width > 2 * kFieldPad ? s.width - 2 * kFieldPad : 0; }
+
+}  // namespace
+
+void applyColourTransform(cairo_surface_t* surface, const ColourTransform& t) {
+    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) return;
+    std::array<std::uint8_t, 256> lr, lg, lb, la;
+    for (int v = 0; v < 256; ++v) {
+        auto u = static_cast<std::uint8_t>(v);
+        lr[v] = ColourTransform::apply(u, t.rm, t.ro);
+        lg[v] = ColourTransform::apply(u, t.gm, t.go);
+        lb[v] = ColourTransform::apply(u, t.bm, t.bo);
+        la[v] = ColourTransform::apply(u, t.am, t.ao);
+    }
+    const PremultiplyTables& pt = tables();
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    if (!data) return;
+    const std::uint32_t clear = la[0] == 0 ? 0u
+                                           : static_cast<std::uint32_t>(la[0]) << 24 |
+                                                 static_cast<std::uint32_t>(pt.premul[la[0]][lr[0]]) << 16 |
+                                                 static_cast<std::uint32_t>(pt.premul[la[0]][lg[0]]) << 8 |
+                                                 pt.premul[la[0]][lb[0]];
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p = row[x];
+            unsigned a = p >> 24;
+            if (a == 0) {
+                row[x] = clear;
+                continue;
+            }
+            const auto& un = pt.unpremul[a];
+            unsigned na = la[a];
+            const auto& pre = pt.premul[na];
+            row[x] = na << 24 | static_cast<std::uint32_t>(pre[lr[un[(p >> 16) & 255]]]) << 16 |
+                     static_cast<std::uint32_t>(pre[lg[un[(p >> 8) & 255]]]) << 8 | pre[lb[un[p & 255]]];
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+struct Renderer::Layout {
+    PangoLayout* layout = nullptr;
+    std::string text;
+    const TextStyle* style = nullptr;
+    double wrap = -1;
+    double scale = 0;
+    std::uint64_t used = 0;
+    ~Layout() {
+        if (layout) g_object_unref(layout);
+    }
+};
+
+struct Renderer::Composite {
+    cairo_surface_t* surface = nullptr;
+    int x = 0, y = 0;
+    // What the surface was drawn from.
+    std::uint64_t serial = 0;
+    const SymbolDef* def = nullptr;
+    ColourTransform transform;
+    cairo_matrix_t matrix{};
+    EditView edit;
+    std::uint64_t used = 0;
+    ~Composite() {
+        if (surface) cairo_surface_destroy(surface);
+    }
+};
+
+Renderer::Renderer(const PackDef& pack) : pack_(pack), images_(pack.dir) {
+    registerPackFonts(pack);
+    text_ = newTextContext();
+}
+
+Renderer::~Renderer() {
+    layouts_.clear();
+    composites_.clear();
+    if (text_) g_object_unref(text_);
+}
+
+Renderer::Stats Renderer::stats() const {
+    Stats s = stats_;
+    s.rastersMade = images_.rastersMade();
+    return s;
+}
+
+PangoLayout* Renderer::layoutFor(const void* key, const std::string& text, const TextStyle& style, double wrapWidth,
+                                 double scale) {
+    auto& slot = layouts_[key];
+    bool fresh = !slot;
+    if (fresh) {
+        slot = std::make_unique<Layout>();
+        slot->layout = pango_layout_new(text_);
+    }
+    Layout& e = *slot;
+    e.used = frame_;
+    bool changed = fresh;
+    if (fresh || e.style != &style || e.wrap != wrapWidth) {
+        PangoFontDescription* desc = pango_font_description_new();
+        pango_font_description_set_family(desc, style.font.c_str());
+        pango_font_description_set_absolute_size(desc, style.size * PANGO_SCALE);
+        pango_font_description_set_weight(desc, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_layout_set_font_description(e.layout, desc);
+        pango_font_description_free(desc);
+        pango_layout_set_alignment(e.layout, style.align == TextAlign::Centre  ? PANGO_ALIGN_CENTER
+                                             : style.align == TextAlign::Right ? PANGO_ALIGN_RIGHT
+                                                                               : PANGO_ALIGN_LEFT);
+        if (wrapWidth > 0) {
+            pango_layout_set_width(e.layout, static_cast<int>(wrapWidth * PANGO_SCALE));
+            pango_layout_set_wrap(e.layout, PANGO_WRAP_WORD_CHAR);
+        } else {
+            pango_layout_set_width(e.layout, -1);
+        }
+        e.style = &style;
+        e.wrap = wrapWidth;
+        changed = true;
+    }
+    if (fresh || e.text != text) {
+        pango_layout_set_text(e.layout, text.data(), static_cast<int>(text.size()));
+        e.text = text;
+        changed = true;
+    }
+    if (e.scale != scale) {
+        if (!fresh) pango_layout_context_changed(e.layout);
+        e.scale = scale;
+        changed = true;
+    }
+    if (changed) ++stats_.layoutsBuilt;
+    return e.layout;
+}
+
+void Renderer::render(const Stage& stage, cairo_surface_t* surface) {
+    cairo_t* cr = cairo_create(surface);
+    const StageDef& sd = pack_.stage;
+    double w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    if (sd.width > 0 && sd.height > 0) cairo_scale(cr, w / sd.width, h / sd.height);
+    draw(stage, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+}
+
+void Renderer::draw(const Stage& stage, cairo_t* cr) {
+    ++frame_;
+    const StageDef& sd = pack_.stage;
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, sd.width, sd.height);
+    cairo_clip(cr);
+    // The device area that composite surfaces are limited to.
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+    boundsX0_ = boundsY0_ = HUGE_VAL;
+    boundsX1_ = boundsY1_ = -HUGE_VAL;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(cr, &xs[i], &ys[i]);
+        boundsX0_ = std::min(boundsX0_, std::floor(xs[i]));
+        boundsY0_ = std::min(boundsY0_, std::floor(ys[i]));
+        boundsX1_ = std::max(boundsX1_, std::ceil(xs[i]));
+        boundsY1_ = std::max(boundsY1_, std::ceil(ys[i]));
+    }
+    setColour(cr, sd.background, 1);
+    cairo_paint(cr);
+    if (stage.started()) drawClip(cr, stage.root(), 0);
+    cairo_restore(cr);
+    sweep();
+    images_.trim();
+}
+
+void Renderer::sweep() {
+    std::erase_if(layouts_, [this](const auto& kv) { return kv.second->used + kKeepFrames < frame_; });
+    std::erase_if(composites_, [this](const auto& kv) { return kv.second->used + kKeepFrames < frame_; });
+}
+
+void Renderer::drawClip(cairo_t* cr, const Clip& c, int depth) {
+    if (!c.visible() || depth > kMaxDepth) return;
+    cairo_save(cr);
+    double alpha = 1;
+    if (c.placement() && c.parent()) {
+        Keyframe kf = placementAt(*c.placement(), c.parent()->currentFrame());
+        if (!place(cr, kf)) {
+            cairo_restore(cr);
+            return;
+        }
+        alpha = std::min(kf.alpha, 1.0);
+    }
+    if (!c.colourTransform().isIdentity()) {
+        drawTransformed(cr, c, alpha, depth);
+    } else if (alpha < 1) {
+        cairo_push_group(cr);
+        drawSymbol(cr, c.def(), &c, depth);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, alpha);
+    } else {
+        drawSymbol(cr, c.def(), &c, depth);
+    }
+    cairo_restore(cr);
+}
+
+void Renderer::drawTransformed(cairo_t* cr, const Clip& c, double alpha, int depth) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    EditView edit = edit_.field && contains(c, edit_.field) ? edit_ : EditView{};
+    auto& slot = composites_[&c];
+    if (!slot) slot = std::make_unique<Composite>();
+    Composite& e = *slot;
+    bool valid = e.def == &c.def() && e.serial == c.serial() && e.transform == c.colourTransform() &&
+                 sameMatrix(e.matrix, m) && e.edit == edit;
+    if (!valid) {
+        if (e.surface) cairo_surface_destroy(e.surface);
+        e.surface = nullptr;
+        // Record the clip's drawing in device space to learn what it covers,
+        // then draw it once into a surface of just that size.
+        cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+        cairo_t* rc = cairo_create(rec);
+        cairo_set_matrix(rc, &m);
+        drawSymbol(rc, c.def(), &c, depth);
+        cairo_destroy(rc);
+        double x, y, w, h;
+        cairo_recording_surface_ink_extents(rec, &x, &y, &w, &h);
+        double x0 = std::max(std::floor(x), boundsX0_), y0 = std::max(std::floor(y), boundsY0_);
+        double x1 = std::min(std::ceil(x + w), boundsX1_), y1 = std::min(std::ceil(y + h), boundsY1_);
+        if (x1 > x0 && y1 > y0 && x1 - x0 < 32768 && y1 - y0 < 32768) {
+            e.x = static_cast<int>(x0);
+            e.y = static_cast<int>(y0);
+            e.surface =
+                cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
+            cairo_t* ic = cairo_create(e.surface);
+            cairo_set_source_surface(ic, rec, -x0, -y0);
+            cairo_paint(ic);
+            cairo_destroy(ic);
+            applyColourTransform(e.surface, c.colourTransform());
+        }
+        cairo_surface_destroy(rec);
+        e.def = &c.def();
+        e.serial = c.serial();
+        e.transform = c.colourTransform();
+        e.matrix = m;
+        e.edit = edit;
+        ++stats_.transformedDrawn;
+    }
+    e.used = frame_;
+    if (!e.surface) return;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    int w = cairo_image_surface_get_width(e.surface), h = cairo_image_surface_get_height(e.surface);
+    cairo_set_source_surface(cr, e.surface, e.x, e.y);
+    cairo_rectangle(cr, e.x, e.y, w, h);
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}
+
+void Renderer::drawSymbol(cairo_t* cr, const SymbolDef& def, const Clip* live, int depth) {
+    if (depth > kMaxDepth) return;
+    switch (def.kind) {
+        case SymbolKind::Clip:
+            drawItems(cr, def.items, live ? live->currentFrame() : 1, live, depth);
+            break;
+        case SymbolKind::Button:
+            // A look's items are drawn from the definitions: buttons have no
+            // timeline and their looks hold no live clips.
+            drawItems(cr, lookOf(def, live ? live->buttonState() : ButtonState::Up), 1, nullptr, depth);
+            break;
+        case SymbolKind::TextField:
+            drawField(cr, def, live ? live->text() : def.field.text, live, 1);
+            break;
+        case SymbolKind::Slider:
+            drawSlider(cr, def.slider, live ? live->value() : def.slider.value, 1);
+            break;
+    }
+}
+
+void Renderer::drawItems(cairo_t* cr, const std::vector<Item>& items, int frame, const Clip* live, int depth) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        if (!activeOn(item, frame)) continue;
+        if (item.isChild() && live) {
+            if (const Clip* kid = childAtDepth(*live, static_cast<int>(i))) drawClip(cr, *kid, depth + 1);
+            continue;
+        }
+        Keyframe kf = placementAt(item, frame);
+        cairo_save(cr);
+        if (place(cr, kf)) {
+            double alpha = std::min(kf.alpha, 1.0);
+            if (!item.isChild()) {
+                drawGraphic(cr, item.graphic, alpha);
+            } else if (const SymbolDef* sym = pack_.symbol(item.symbol)) {
+                if (alpha < 1) cairo_push_group(cr);
+                drawSymbol(cr, *sym, nullptr, depth + 1);
+                if (alpha < 1) {
+                    cairo_pop_group_to_source(cr);
+                    cairo_paint_with_alpha(cr, alpha);
+                }
+            }
+        }
+        cairo_restore(cr);
+    }
+}
+
+void Renderer::drawGraphic(cairo_t* cr, const Graphic& g, double alpha) {
+    if (const auto* r = std::get_if<RectGraphic>(&g)) {
+        roundedRect(cr, 0, 0, r->width, r->height, r->radius);
+        setColour(cr, r->fill, alpha);
+        if (r->stroke && r->strokeWidth > 0) {
+            cairo_fill_preserve(cr);
+            setColour(cr, *r->stroke, alpha);
+            cairo_set_line_width(cr, r->strokeWidth);
+            cairo_stroke(cr);
+        } else {
+            cairo_fill(cr);
+        }
+    } else if (const auto* im = std::get_if<ImageGraphic>(&g)) {
+        images_.draw(cr, im->file, im->width, im->height, alpha);
+    } else {
+        const auto& t = std::get<TextGraphic>(g);
+        PangoLayout* layout = layoutFor(&t, t.text, t.style, t.style.width, deviceScale(cr));
+        setColour(cr, t.style.colour, alpha);
+        cairo_move_to(cr, 0, 0);
+        pango_cairo_show_layout(cr, layout);
+    }
+}
+
+void Renderer::drawField(cairo_t* cr, const SymbolDef& def, const std::string& text, const Clip* live, double alpha) {
+    const TextStyle& style = def.field.style;
+    double w = style.width, h = style.height;
+    if (def.field.background && w > 0 && h > 0) {
+        cairo_rectangle(cr, 0, 0, w, h);
+        setColour(cr, *def.field.background, alpha);
+        cairo_fill(cr);
+    }
+    cairo_save(cr);
+    if (w > 0 && h > 0) {
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_clip(cr);
+    }
+    const void* key = live ? static_cast<const void*>(live) : static_cast<const void*>(&def.field);
+    PangoLayout* layout = layoutFor(key, text, style, fieldWrapWidth(style), deviceScale(cr));
+    cairo_translate(cr, kFieldPad, kFieldPad);
+    bool editing = live && edit_.field == live;
+    if (editing) {
+        auto clampIndex = [&](std::size_t i) { return static_cast<int>(std::min(i, text.size())); };
+        int from = clampIndex(std::min(edit_.caret, edit_.anchor)),
+            to = clampIndex(std::max(edit_.caret, edit_.anchor));
+        if (from < to) {
+            PangoLayoutIter* it = pango_layout_get_iter(layout);
+            do {
+                PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+                PangoRectangle lr;
+                pango_layout_iter_get_line_extents(it, nullptr, &lr);
+                int* ranges = nullptr;
+                int n = 0;
+                pango_layout_line_get_x_ranges(line, from, to, &ranges, &n);
+                for (int k = 0; k < n; ++k) {
+                    double x0 = static_cast<double>(ranges[2 * k]) / PANGO_SCALE;
+                    double x1 = static_cast<double>(ranges[2 * k + 1]) / PANGO_SCALE;
+                    cairo_rectangle(cr, x0, static_cast<double>(lr.y) / PANGO_SCALE, x1 - x0,
+                                    static_cast<double>(lr.height) / PANGO_SCALE);
+                }
+                g_free(ranges);
+            } while (pango_layout_iter_next_line(it));
+            pango_layout_iter_free(it);
+            cairo_set_source_rgba(cr, 0.2, 0.55, 1.0, 0.4 * alpha);
+            cairo_fill(cr);
+        }
+    }
+    setColour(cr, style.colour, alpha);
+    cairo_move_to(cr, 0, 0);
+    pango_cairo_show_layout(cr, layout);
+    if (editing) {
+        PangoRectangle pos;
+        pango_layout_get_cursor_pos(layout, static_cast<int>(std::min(edit_.caret, text.size())), &pos, nullptr);
+        double scale = deviceScale(cr);
+        double lw = std::max(1.0 / (scale > 0 ? scale : 1), style.size / 24);
+        cairo_rectangle(cr, static_cast<double>(pos.x) / PANGO_SCALE, static_cast<double>(pos.y) / PANGO_SCALE, lw,
+                        static_cast<double>(pos.height) / PANGO_SCALE);
+        setColour(cr, style.colour, alpha);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+void Renderer::drawSlider(cairo_t* cr, const SliderDef& s, double value, double alpha) {
+    double w = s.width, h = s.height;
+    if (!(w > 0 && h > 0)) return;
+    double th = std::max(h * 0.4, 1.0), ty = (h - th) / 2;
+    roundedRect(cr, 0, ty, w, th, th / 2);
+    setColour(cr, s.track, alpha);
+    cairo_fill(cr);
+    double x = sliderThumbX(s, value);
+    if (x > 0) {
+        roundedRect(cr, 0, ty, x, th, th / 2);
+        setColour(cr, s.fill, alpha);
+        cairo_fill(cr);
+    }
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x, h / 2, h / 2 * 0.94, 0, 2 * M_PI);
+    setColour(cr, s.thumb, alpha);
+    cairo_fill_preserve(cr);
+    setColour(cr, s.fill, alpha);
+    cairo_set_line_width(cr, h * 0.06);
+    cairo_stroke(cr);
+}
+
+std::size_t Renderer::textIndexAt(const Clip& field, Point p) {
+    const SymbolDef& def = field.def();
+    if (def.kind != SymbolKind::TextField) return 0;
+    const std::string& text = field.text();
+    auto it = layouts_.find(&field);
+    double scale = it != layouts_.end() ? it->second->scale : 1;
+    PangoLayout* layout = layoutFor(&field, text, def.field.style, fieldWrapWidth(def.field.style), scale);
+    int index = 0, trailing = 0;
+    pango_layout_xy_to_index(layout, static_cast<int>(std::lround((p.x - kFieldPad) * PANGO_SCALE)),
+                             static_cast<int>(std::lround((p.y - kFieldPad) * PANGO_SCALE)), &index, &trailing);
+    std::size_t i = std::min(static_cast<std::size_t>(std::max(index, 0)), text.size());
+    for (; trailing > 0 && i < text.size(); --trailing) {
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+    }
+    return i;
+}
+
+bool writePng(const Stage& stage, const std::string& file, double scale, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    const StageDef& sd = stage.pack().stage;
+    if (!(scale > 0) || !std::isfinite(scale)) return fail("the screenshot scale must be a positive number");
+    double w = std::round(sd.width * scale), h = std::round(sd.height * scale);
+    if (w < 1 || h < 1 || w > 32767 || h > 32767) return fail("a screenshot of that scale would be too large");
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return fail("no memory for a screenshot");
+    }
+    {
+        Renderer r(stage.pack());
+        r.render(stage, s);
+    }
+    cairo_status_t st = cairo_surface_write_to_png(s, file.c_str());
+    cairo_surface_destroy(s);
+    if (st != CAIRO_STATUS_SUCCESS) return fail("cannot write " + file + ": " + cairo_status_to_string(st));
+    return true;
+}
+
+}  // namespace lp

@@ -1,0 +1,105 @@
+#pragma once
+// Draws the stage's clip tree with cairo: rounded rectangles, PNG and SVG
+// pictures, text set by pango, text fields (with the caret and selection of
+// the field being edited), sliders and button looks, through the placements,
+// alpha and colour transforms of the clips.
+//
+// A colour transform applies to the clip and everything it draws: the clip
+// is drawn once into a surface of its own, each pixel's straight (not
+// premultiplied) colour goes through a lookup table per channel, and the
+// surface is kept until the clip's serial, its transform or its place on
+// the device changes. Pango layouts are kept per text item and field and
+// rebuilt only when their text or scale changes.
+
+#include <cairo.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "colour_transform.h"
+#include "hit_test.h"
+#include "images.h"
+#include "stage.h"
+
+typedef struct _PangoContext PangoContext;
+typedef struct _PangoLayout PangoLayout;
+
+namespace lp {
+
+// The input field being edited as the picture shows it: the caret and the
+// other end of the selection, as byte offsets into the field's text.
+struct EditView {
+    const Clip* field = nullptr;
+    std::size_t caret = 0, anchor = 0;
+    bool operator==(const EditView&) const = default;
+};
+
+// Applies t to every pixel of an ARGB32 image surface: un-premultiplies,
+// maps each channel through its table, premultiplies again.
+void applyColourTransform(cairo_surface_t* surface, const ColourTransform& t);
+
+class Renderer {
+public:
+    // Registers the pack's fonts; pictures are read from the pack's folder.
+    explicit Renderer(const PackDef& pack);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the stage's background and clip tree with cr, in stage units
+    // under cr's current matrix.
+    void draw(const Stage& stage, cairo_t* cr);
+    // Draws the stage filling an image surface: the stage's size scaled to
+    // the surface's size.
+    void render(const Stage& stage, cairo_surface_t* surface);
+
+    void setEdit(const EditView& e) { edit_ = e; }
+    const EditView& edit() const { return edit_; }
+
+    // The byte offset in a text field's text nearest to a point of the
+    // field's local coordinates, on a character boundary.
+    std::size_t textIndexAt(const Clip& field, Point p);
+
+    // What the caches did, for tests and benchmarks.
+    struct Stats {
+        std::size_t layoutsBuilt = 0;
+        std::size_t transformedDrawn = 0;
+        std::size_t rastersMade = 0;
+    };
+    Stats stats() const;
+
+private:
+    struct Layout;
+    struct Composite;
+
+    void drawClip(cairo_t* cr, const Clip& c, int depth);
+    void drawSymbol(cairo_t* cr, const SymbolDef& def, const Clip* live, int depth);
+    void drawItems(cairo_t* cr, const std::vector<Item>& items, int frame, const Clip* live, int depth);
+    void drawGraphic(cairo_t* cr, const Graphic& g, double alpha);
+    void drawField(cairo_t* cr, const SymbolDef& def, const std::string& text, const Clip* live, double alpha);
+    void drawSlider(cairo_t* cr, const SliderDef& s, double value, double alpha);
+    void drawTransformed(cairo_t* cr, const Clip& c, double alpha, int depth);
+    PangoLayout* layoutFor(const void* key, const std::string& text, const TextStyle& style, double wrapWidth,
+                           double scale);
+    void sweep();
+
+    const PackDef& pack_;
+    PangoContext* text_ = nullptr;
+    ImageStore images_;
+    std::unordered_map<const void*, std::unique_ptr<Layout>> layouts_;
+    std::unordered_map<const Clip*, std::unique_ptr<Composite>> composites_;
+    EditView edit_;
+    // The device area of the current draw, which bounds composite surfaces.
+    double boundsX0_ = 0, boundsY0_ = 0, boundsX1_ = 0, boundsY1_ = 0;
+    std::uint64_t frame_ = 0;
+    Stats stats_;
+};
+
+// Writes the stage as a PNG of its size times scale. On failure returns
+// false and, if error is given, sets it to one line saying why.
+bool writePng(const Stage& stage, const std::string& file, double scale = 1, std::string* error = nullptr);
+
+}  // namespace lp

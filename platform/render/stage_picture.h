@@ -1,0 +1,40 @@
+#pragma once
+// The frame buffer of a player: the stage drawn at a device size into one
+// image surface, redrawn only when something visible changed (the stage's
+// draw serial, the edited field's caret or selection, or the size).
+
+#include <cairo.h>
+
+#include <cstdint>
+
+#include "renderer.h"
+
+namespace lp {
+
+class StagePicture {
+public:
+    explicit StagePicture(const PackDef& pack) : renderer_(pack) {}
+    ~StagePicture();
+    StagePicture(const StagePicture&) = delete;
+    StagePicture& operator=(const StagePicture&) = delete;
+
+    // Brings the picture up to date at width x height device pixels; returns
+    // whether it drew (false: the surface still shows the stage as it is).
+    bool update(const Stage& stage, int width, int height, const EditView& edit);
+    // Whether update would draw.
+    bool stale(const Stage& stage, int width, int height, const EditView& edit) const;
+    // Forces the next update to draw.
+    void invalidate() { valid_ = false; }
+
+    cairo_surface_t* surface() const { return surface_; }
+    Renderer& renderer() { return renderer_; }
+
+private:
+    Renderer renderer_;
+    cairo_surface_t* surface_ = nullptr;
+    std::uint64_t serial_ = 0;
+    EditView edit_;
+    bool valid_ = false;
+};
+
+}  // namespace lp

@@ -1,0 +1,282 @@
+// The picture: pixels of the stage as the screenshot writes them.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "pack_builder.h"
+#include "pointer.h"
+#include "renderer.h"
+#include "stage_picture.h"
+
+namespace lp::test {
+namespace {
+
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+std::string tempFile(const std::string& name) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return (std::filesystem::temp_directory_path() /
+            (std::string("lp_") + info->test_suite_name() + "_" + info->name() + "_" + name))
+        .string();
+}
+
+// The stage through the screenshot: written as a PNG and read back.
+Surface shoot(const Stage& stage, double scale = 1, const std::string& name = "shot.png") {
+    std::string file = tempFile(name);
+    std::string error;
+    EXPECT_TRUE(writePng(stage, file, scale, &error)) << error;
+    Surface s(cairo_image_surface_create_from_png(file.c_str()), cairo_surface_destroy);
+    EXPECT_EQ(cairo_surface_status(s.get()), CAIRO_STATUS_SUCCESS);
+    std::remove(file.c_str());
+    return s;
+}
+
+int channelDiff(Colour a, Colour b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+}
+
+// The premultiplied channels of a pixel.
+std::array<int, 4> premultiplied(cairo_surface_t* s, int x, int y) {
+    cairo_surface_flush(s);
+    const unsigned char* d = cairo_image_surface_get_data(s);
+    std::uint32_t p = *reinterpret_cast<const std::uint32_t*>(d + y * cairo_image_surface_get_stride(s) + x * 4);
+    return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255),
+            static_cast<int>(p >> 24)};
+}
+
+// The largest difference of two pictures in any premultiplied channel.
+int maxDiff(cairo_surface_t* a, cairo_surface_t* b) {
+    int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+    EXPECT_EQ(w, cairo_image_surface_get_width(b));
+    EXPECT_EQ(h, cairo_image_surface_get_height(b));
+    int worst = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            auto p = premultiplied(a, x, y), q = premultiplied(b, x, y);
+            for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(p[c] - q[c]));
+        }
+    return worst;
+}
+
+// Pixels of the box x0,y0 - x1,y1 that stand out from colour c.
+int countUnlike(cairo_surface_t* s, Colour c, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += channelDiff(pixel(s, x, y), c) > 60;
+    return n;
+}
+
+Colour mapped(const ColourTransform& t, Colour c) {
+    return {ColourTransform::apply(c.r, t.rm, t.ro), ColourTransform::apply(c.g, t.gm, t.go),
+            ColourTransform::apply(c.b, t.bm, t.bo), ColourTransform::apply(c.a, t.am, t.ao)};
+}
+
+// A stage with one text field "f" at 10,10 (box 180 x 80), on a transparent
+// stage so that the field's own pixels can be read.
+PackDef fieldPack(Colour text, std::optional<Colour> background) {
+    return pack(
+        {clip("main", {child("f", "fld", 10, 10)}), field("fld", "Hello", style(36, text, 180, 80), background)}, 200,
+        100, {0, 0, 0, 0});
+}
+
+// The largest difference between each pixel of got and the pixel of plain
+// with t worked out on its straight colour, in premultiplied channels.
+int worstAgainstStraightTransform(cairo_surface_t* got, cairo_surface_t* plain, const ColourTransform& t) {
+    int worst = 0;
+    for (int y = 0; y < cairo_image_surface_get_height(plain); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(plain); ++x) {
+            auto p = premultiplied(plain, x, y);
+            auto g = premultiplied(got, x, y);
+            auto channel = [](double v, double m, double o) { return std::clamp(v * m + o, 0.0, 255.0); };
+            double a = p[3];
+            double na = channel(a, t.am, t.ao);
+            double m[3] = {t.rm, t.gm, t.bm}, o[3] = {t.ro, t.go, t.bo};
+            for (int c = 0; c < 3; ++c) {
+                double straight = a > 0 ? p[c] * 255.0 / a : 0;
+                double want = channel(straight, m[c], o[c]) * na / 255;
+                worst = std::max(worst, static_cast<int>(std::ceil(std::abs(want - g[c]) - 0.5)));
+            }
+            worst = std::max(worst, static_cast<int>(std::abs(na - g[3])));
+        }
+    return worst;
+}
+
+TEST(Picture, ColourTransformsWorkOnStraightColour) {
+    const ColourTransform orange{0.996, 0.478, 0.082, 1, 0, 0, 0, 0};
+    const ColourTransform white{10, 10, 10, 1, 0, 0, 0, 0};
+    const ColourTransform red{16711680, 1, 1, 1, 0, 0, 0, 0};
+    struct Case {
+        const char* name;
+        ColourTransform t;
+        Colour text;
+        std::optional<Colour> background;
+        std::optional<Colour> shows;  // what the background turns into
+    } cases[] = {
+        {"orange", orange, {40, 40, 40, 255}, Colour{255, 255, 255, 255}, Colour{254, 122, 21, 255}},
+        // 26 and more come out at 255, 25 just below; black stays black.
+        {"white", white, {0, 0, 0, 255}, Colour{26, 25, 30, 255}, Colour{255, 250, 255, 255}},
+        // Any red above 0 shows at 255, green and blue as they were.
+        {"red", red, {0, 90, 10, 255}, Colour{1, 77, 200, 255}, Colour{255, 77, 200, 255}},
+        // Glyphs alone: partly covered edge pixels keep their coverage (a
+        // transform of premultiplied colour would brighten them).
+        {"white edges", white, {30, 30, 30, 255}, std::nullopt, std::nullopt},
+        {"red edges", red, {30, 40, 90, 255}, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Running r(fieldPack(c.text, c.background));
+        Surface plain = shoot(*r.stage, 1, "plain.png");
+        r.at("f").setColourTransform(c.t);
+        Surface got = shoot(*r.stage, 1, "got.png");
+
+        EXPECT_LE(worstAgainstStraightTransform(got.get(), plain.get(), c.t), 1);
+        if (c.shows) {
+            EXPECT_EQ(pixel(got.get(), 12, 88), *c.shows);
+        } else {
+            // The same text drawn plainly in the colour the transform yields.
+            Running reference(fieldPack(mapped(c.t, c.text), std::nullopt));
+            Surface want = shoot(*reference.stage, 1, "want.png");
+            EXPECT_LE(maxDiff(got.get(), want.get()), 5);
+        }
+        EXPECT_GT(countUnlike(got.get(), c.shows.value_or(Colour{0, 0, 0, 0}), 10, 10, 190, 90), 100)
+            << "the text is drawn";
+    }
+}
+
+TEST(Picture, AHiddenClipDrawsNothing) {
+    Running r(pack({
+        clip("main", {child("holder", "holder")}),
+        clip("holder", {child("spot", "spot", 50, 25)}),
+        clip("spot", {rect(0, 0, 100, 50, {255, 0, 0, 255})}),
+    }));
+    Surface shown = shoot(*r.stage, 1, "shown.png");
+    EXPECT_EQ(pixel(shown.get(), 100, 50), (Colour{255, 0, 0, 255}));
+
+    for (const char* hidden : {"holder/spot", "holder"}) {
+        SCOPED_TRACE(hidden);
+        r.at("holder").setVisible(true);
+        r.at("holder/spot").setVisible(true);
+        r.at(hidden).setVisible(false);
+        Surface s = shoot(*r.stage, 1, "hidden.png");
+        EXPECT_EQ(countUnlike(s.get(), {0, 0, 0, 255}, 0, 0, 200, 100), 0);
+    }
+}
+
+TEST(Picture, AButtonShowsTheLookOfThePointerOverIt) {
+    const Colour green{0, 200, 0, 255}, yellow{250, 220, 0, 255}, blue{0, 0, 230, 255};
+    Running r(pack({
+        clip("main", {child("btn", "btn", 50, 25)}),
+        button("btn", {rect(0, 0, 100, 50, green)}, {rect(0, 0, 100, 50, yellow)}, {rect(0, 0, 100, 50, blue)}),
+    }));
+    Pointer ptr(*r.stage);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Colour shows;
+    } steps[] = {
+        {"at rest", [] {}, green},
+        {"pointer over",
+         [&] {
+             ptr.move({100, 50});
+         },
+         yellow},
+        {"pressed",
+         [&] {
+             ptr.press({100, 50});
+         },
+         blue},
+        {"released",
+         [&] {
+             ptr.release({100, 50});
+         },
+         yellow},
+        {"pointer gone",
+         [&] {
+             ptr.move({10, 10});
+         },
+         green},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        Surface shot = shoot(*r.stage);
+        EXPECT_EQ(pixel(shot.get(), 100, 50), s.shows);
+    }
+}
+
+// Writes a tiny SVG (a red square filling its view box) and a 2 x 2 blue PNG.
+std::string writeImages() {
+    auto dir = std::filesystem::temp_directory_path() / "lp_picture_images";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "square.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" )"
+                                      << R"(viewBox="0 0 10 10"><rect width="10" height="10" fill="#ff0000"/></svg>)";
+    cairo_surface_t* png = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 2);
+    cairo_t* cr = cairo_create(png);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(png, (dir / "blue.png").c_str());
+    cairo_surface_destroy(png);
+    return dir.string();
+}
+
+TEST(Picture, SvgArtIsDrawnSharpAtTheScaleShown) {
+    std::string dir = writeImages();
+    Running r(pack({clip("main", {image(5, 5, 10, 10, "square.svg"), image(30, 5, 20, 20, "blue.png")})}, 60, 30,
+                   {0, 0, 0, 255}, dir));
+    // At 4 x the square covers device pixels 20..59 exactly: an SVG drawn at
+    // 1 x and enlarged would blur its edge pixels.
+    Surface s = shoot(*r.stage, 4);
+    const Colour red{255, 0, 0, 255}, black{0, 0, 0, 255};
+    for (auto [x, y] : {std::pair{20, 20}, {59, 59}, {20, 59}, {40, 40}}) EXPECT_EQ(pixel(s.get(), x, y), red);
+    for (auto [x, y] : {std::pair{19, 40}, {60, 40}, {40, 19}, {40, 60}}) EXPECT_EQ(pixel(s.get(), x, y), black);
+    EXPECT_EQ(pixel(s.get(), 160, 60), (Colour{0, 0, 255, 255}));  // the PNG fills its box
+}
+
+TEST(Picture, RedrawsWhenSomethingVisibleChangedAndOnlyThen) {
+    std::string dir = writeImages();
+    Running r(pack(
+        {
+            clip("main", {image(0, 0, 40, 40, "square.svg"), child("tint", "tint", 50, 0)}),
+            clip("tint", {child("f", "fld")}),
+            field("fld", "Hello", style(30, {200, 200, 200, 255}, 140, 60), Colour{20, 20, 20, 255}),
+        },
+        200, 100, {0, 0, 0, 255}, dir));
+    r.at("tint").setColourTransform({1, 0.5, 0.2, 1, 0, 0, 0, 0});
+    StagePicture picture(r.pack);
+
+    ASSERT_TRUE(picture.update(*r.stage, 400, 200, {}));
+    auto before = picture.renderer().stats();
+    EXPECT_FALSE(picture.update(*r.stage, 400, 200, {})) << "nothing changed";
+    r.stage->tick();
+    EXPECT_FALSE(picture.update(*r.stage, 400, 200, {})) << "a tick that moves nothing";
+
+    // A change deep inside the transformed clip: the kept surface of the
+    // clip and the field's layout must both follow, and nothing else is redone.
+    r.at("tint/f").setText("World");
+    ASSERT_TRUE(picture.update(*r.stage, 400, 200, {}));
+    auto after = picture.renderer().stats();
+    EXPECT_EQ(after.layoutsBuilt, before.layoutsBuilt + 1);
+    EXPECT_EQ(after.transformedDrawn, before.transformedDrawn + 1);
+    EXPECT_EQ(after.rastersMade, before.rastersMade);
+
+    Surface fresh(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 200), cairo_surface_destroy);
+    Renderer(r.pack).render(*r.stage, fresh.get());
+    EXPECT_EQ(maxDiff(picture.surface(), fresh.get()), 0);
+
+    // The caret of the field being edited is part of the picture.
+    EXPECT_TRUE(picture.update(*r.stage, 400, 200, {&r.at("tint/f"), 2, 2}));
+    EXPECT_FALSE(picture.update(*r.stage, 400, 200, {&r.at("tint/f"), 2, 2}));
+    EXPECT_GT(maxDiff(picture.surface(), fresh.get()), 0);
+}
+
+}  // namespace
+}  // namespace lp::test
