@@ -31,6 +31,9 @@ void releaseFonts() {
         g_object_unref(map);
         fontMapSlot() = nullptr;
     }
+    // librsvg draws text through the default font map; its fonts must go
+    // before cairo's caches are reset.
+    pango_cairo_font_map_set_default(nullptr);
     cairo_debug_reset_static_data();
     FcFini();
 }
