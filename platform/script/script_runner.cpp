@@ -16,11 +16,12 @@ struct LineError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A VALUE argument: a JSON literal, or a bare word read as a string.
+// A VALUE argument: a JSON value (an object such as a colour too, written
+// without spaces), or a bare word read as a string.
 json valueOf(const std::string& text, bool quoted) {
     if (quoted) return json(text);
     json v = json::parse(text, nullptr, false);
-    if (v.is_discarded() || v.is_object() || v.is_array()) return json(text);
+    if (v.is_discarded()) return json(text);
     return v;
 }
 
@@ -33,6 +34,12 @@ long long countOf(const std::string& text, long long max) {
 
 bool sameValue(const json& a, const json& b) {
     if (a.is_number() && b.is_number()) return a.get<double>() == b.get<double>();
+    if (a.is_object() && b.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto it = a.begin(); it != a.end(); ++it)
+            if (!b.contains(it.key()) || !sameValue(it.value(), b[it.key()])) return false;
+        return true;
+    }
     return a == b;
 }
 

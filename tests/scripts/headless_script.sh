@@ -22,6 +22,7 @@ print volume
 sound
 until / playing false
 print ball
+until / colour {"rm":1,"gm":1,"bm":1,"am":1,"ro":0,"go":0,"bo":0,"ao":0}
 SCRIPT
 expect_status basics 0
 expect_line basics '"exists":true,"frame":1,"frames":20,'
@@ -34,6 +35,8 @@ expect_line basics '"path":"name","playing":false,"text":"Hello, #1"'
 expect_line basics '"path":"volume","playing":false,"value":0.25'
 expect_line basics '"path":"volume","playing":false,"value":1.0'
 expect_line basics '{"ok":true,"ticks":10,"until":"/"}'
+[ "$(grep -c '{"ok":true,"ticks":0,"until":"/"}' "$work/basics.out")" -eq 3 ] || fail "until on an object value"
+
 
 run_headless errors "$fixture" <<'SCRIPT'
 jump / 3

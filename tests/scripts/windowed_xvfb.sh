@@ -68,7 +68,7 @@ touch "$work/opened.txt"
 
 cat >"$work/script.txt" <<EOF
 until ok exists true 240
-until orangecolor visible true 720
+until orangecolor visible true 480
 screenshot $work/own.png
 tick 2400
 EOF
@@ -104,6 +104,7 @@ ended() {
 await() {
   for _ in $(seq 600); do
     grep -q "$1" "$work/trace.txt" && return 0
+    grep -q '"ok":false' "$work/trace.txt" && fail "a wait of the script ran out, before: $1"
     kill -0 "$player_pid" 2>/dev/null || { grep -q "$1" "$work/trace.txt" && return 0; ended "$1"; }
     sleep 0.1
   done
