@@ -14,6 +14,9 @@
 #include "renderer.h"
 #include "sections.h"
 #include "stage.h"
+#ifdef LP_HAVE_WINDOW
+#include "windowed_player.h"
+#endif
 
 namespace {
 
@@ -71,5 +74,20 @@ int main(int argc, char** argv) {
         if (!in) return fail("cannot read script " + opts->script);
         return player.run(in);
     }
+#ifdef LP_HAVE_WINDOW
+    lp::WindowedPlayer player(pack, {opts->windowed, opts->trace, opts->script}, std::cout);
+    auto audio = lp::createCardAudio(pack, player.host());
+    lp::Stage stage(pack, player.host());
+    lp::installSections(stage);
+    lp::WindowedHooks hooks;
+    hooks.clock = &audio->clock();
+    hooks.afterTick = [&] { audio->afterTick(stage); };
+    hooks.sync = [&] { audio->sync(stage); };
+    hooks.micPermission = [&](const std::string& status, std::string& err) {
+        return lp::applyMicPermission(*audio, status, err);
+    };
+    return player.run(stage, std::move(hooks));
+#else
     return fail("the windowed player is not built in; use --headless");
+#endif
 }

@@ -154,8 +154,9 @@ struct Renderer::Layout {
 struct Renderer::Composite {
     cairo_surface_t* surface = nullptr;
     int x = 0, y = 0;
-    // What the surface was drawn from.
-    std::uint64_t serial = 0;
+    // What the surface was drawn from. A clip made afresh at the same address
+    // can repeat the serials of the one before; its epoch is new.
+    std::uint64_t serial = 0, epoch = 0;
     const SymbolDef* def = nullptr;
     ColourTransform transform;
     cairo_matrix_t matrix{};
@@ -302,8 +303,8 @@ void Renderer::drawTransformed(cairo_t* cr, const Clip& c, double alpha, int dep
     auto& slot = composites_[&c];
     if (!slot) slot = std::make_unique<Composite>();
     Composite& e = *slot;
-    bool valid = e.def == &c.def() && e.serial == c.serial() && e.transform == c.colourTransform() &&
-                 sameMatrix(e.matrix, m) && e.edit == edit;
+    bool valid = e.def == &c.def() && e.serial == c.serial() && e.epoch == c.soundEpoch() &&
+                 e.transform == c.colourTransform() && sameMatrix(e.matrix, m) && e.edit == edit;
     if (!valid) {
         if (e.surface) cairo_surface_destroy(e.surface);
         e.surface = nullptr;
@@ -332,6 +333,7 @@ void Renderer::drawTransformed(cairo_t* cr, const Clip& c, double alpha, int dep
         cairo_surface_destroy(rec);
         e.def = &c.def();
         e.serial = c.serial();
+        e.epoch = c.soundEpoch();
         e.transform = c.colourTransform();
         e.matrix = m;
         e.edit = edit;

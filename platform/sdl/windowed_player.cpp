@@ -17,26 +17,13 @@
 #include "script_runner.h"
 #include "stage_picture.h"
 #include "text_edit.h"
+#include "web_address.h"
 
 namespace lp {
 
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-// Only web pages are opened: an address from the pack's settings that is not
-// http or https (a file, a program's own scheme) is refused.
-bool webAddress(std::string_view url) {
-    auto startsWith = [&](std::string_view scheme) {
-        if (url.size() <= scheme.size()) return false;
-        for (std::size_t i = 0; i < scheme.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-        return true;
-    };
-    if (!startsWith("http://") && !startsWith("https://")) return false;
-    return std::none_of(url.begin(), url.end(),
-                        [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; });
-}
 
 // The names the system's key handlers see: "back" for a phone's Back key,
 // "escape", letters and digits as themselves, a few named keys.
@@ -216,7 +203,7 @@ void WindowedPlayer::Impl::openUrl(std::string_view url, std::string_view target
     trace(events::openUrl(url, target));
     if (exitRequested_) return;
     std::string address(url);
-    if (!webAddress(address)) {
+    if (!isWebAddress(address)) {
         contentWarning("not opening " + address + ": only http and https addresses are opened");
         return;
     }
@@ -438,6 +425,8 @@ Letterbox WindowedPlayer::Impl::letterbox() const {
 }
 
 void WindowedPlayer::Impl::drawIfDue() {
+    drawPending_ = false;
+    if (!shown_) return;  // minimised or in the background: nothing to see
     Letterbox box = letterbox();
     EditView edit = editView();
     bool stale = picture_->stale(*stage_, box.w, box.h, edit);
@@ -622,7 +611,7 @@ Point WindowedPlayer::Impl::windowToStage(double x, double y) const {
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     // Window coordinates are points; the drawable is in device pixels.
     double kx = ww > 0 ? static_cast<double>(ow) / ww : 1, ky = wh > 0 ? static_cast<double>(oh) / wh : 1;
-    return letterbox().toStage(y * ky, x * kx);
+    return letterbox().toStage(x * kx, y * ky);
 }
 
 void WindowedPlayer::Impl::pointerPress(Point p) {

@@ -1,4 +1,5 @@
-// Editing an input field's text, and fitting the stage into the window.
+// The window's pure parts: editing an input field's text, fitting the stage
+// into the window, and which addresses go to the browser.
 
 #include "text_edit.h"
 
@@ -7,6 +8,7 @@
 #include <functional>
 
 #include "letterbox.h"
+#include "web_address.h"
 
 namespace lp {
 namespace {
@@ -90,6 +92,27 @@ TEST(Letterbox, FitsTheStageCentredAndMapsBack) {
         EXPECT_DOUBLE_EQ(corner.x, 1920);
         EXPECT_DOUBLE_EQ(corner.y, 1080);
     }
+}
+
+TEST(WebAddress, OnlyHttpAndHttpsPagesAreOpened) {
+    struct Case {
+        const char* url;
+        bool opened;
+    } cases[] = {
+        {"https://example.org", true},
+        {"http://example.org/social", true},
+        {"HTTPS://Example.org/a?b=c", true},
+        {"https://", false},  // no address after the scheme
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://example.org", false},
+        {"example.org", false},
+        {"", false},
+        {" https://example.org", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/\n--option", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isWebAddress(c.url), c.opened) << c.url;
 }
 
 }  // namespace
