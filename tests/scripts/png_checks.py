@@ -1,8 +1,14 @@
-"""Checks the windowed player's screenshots of the bundled course.
+"""Reads the pixels of the player's screenshots of the bundled course.
 
-usage: png_checks.py INTRO.png PAGE1.png
-The intro shows the stage's navy around the logo; page 1 shows light
-sentence text in its panel and the speaker's portrait.
+usage:
+  png_checks.py INTRO.png PAGE1.png   the intro shows the stage's navy around
+                                      the logo; page 1 shows light sentence
+                                      text in its panel and the portrait
+  png_checks.py pixel FILE X Y        prints the pixel as R,G,B
+  png_checks.py text FILE             prints the colour of most of the
+                                      sentence panel's letters as R,G,B
+  png_checks.py digest FILE X0 Y0 X1 Y1
+                                      prints a digest of that region
 """
 import struct
 import sys
@@ -64,5 +70,31 @@ def main(intro, page1):
     print("intro and page 1 look right")
 
 
+PANEL = (0x2D, 0x3E, 0x63)
+
+
+def text_colour(px):
+    """The colour that covers most of the sentence panel apart from the panel."""
+    counts = {}
+    for y in range(670, 900, 2):
+        for x in range(430, 1840, 2):
+            c = px(x, y)
+            if sum(abs(a - b) for a, b in zip(c, PANEL)) > 6:
+                counts[c] = counts.get(c, 0) + 1
+    return max(counts, key=counts.get) if counts else None
+
+
 if __name__ == "__main__":
-    main(*sys.argv[1:3])
+    args = sys.argv[1:]
+    if args[0] == "pixel":
+        _, _, px = pixels(args[1])
+        print("%d,%d,%d" % px(int(args[2]), int(args[3])))
+    elif args[0] == "text":
+        _, _, px = pixels(args[1])
+        print("%d,%d,%d" % text_colour(px))
+    elif args[0] == "digest":
+        _, _, px = pixels(args[1])
+        x0, y0, x1, y1 = map(int, args[2:6])
+        print(hash(tuple(px(x, y) for y in range(y0, y1, 2) for x in range(x0, x1, 2))))
+    else:
+        main(*args[:2])

@@ -1,0 +1,155 @@
+# The learner steers the lesson in the real window: under Xvfb, xdotool
+# clicks (real SDL mouse events) on play, pause, next, the colour swatches,
+# the clock and its arrows, and a lesson button of the bundled course. Each
+# click is checked in the trace (the script's `until` sees its effect) and
+# in a capture of the display.
+source "$(dirname "$0")/lib.sh" "$@"
+for tool in Xvfb xdotool import python3; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (xvfb, xdotool, imagemagick)" >&2; exit 1; }
+done
+pngs="$tests/scripts/png_checks.py"
+set -o errtrace
+trap 'fail "a command failed near line $LINENO"' ERR
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
+xvfb_pid=$!
+player_pid=""
+trap '[ -n "$player_pid" ] && kill $player_pid 2>/dev/null; kill $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -1 "$work/display")"
+[ -f "$tests/scripts/lsan.supp" ] && export LSAN_OPTIONS="suppressions=$tests/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+orange='{"am":1,"ao":0,"bm":0.082,"bo":0,"gm":0.478,"go":0,"rm":0.996,"ro":0}'
+white='{"am":1,"ao":0,"bm":10,"bo":0,"gm":10,"go":0,"rm":10,"ro":0}'
+blue='{"am":1,"ao":0,"bm":1,"bo":0,"gm":1,"go":0,"rm":16711680,"ro":0}'
+# Each step waits for the effect of the click that the test makes meanwhile.
+printf '%s\n' \
+  "until / frame 203 1200" \
+  "until mysound playing false 480" \
+  "print timerr/delaytime" \
+  "until mysound playing true 480" \
+  "until txtcon frame 2 480" \
+  "until orangecolor visible true 480" \
+  "until txtcon colour $orange 480" \
+  "until txtcon colour $white 480" \
+  "until txtcon colour $blue 480" \
+  "until movieClip_5 visible true 480" \
+  "until timerr label t3 480" \
+  "until timerr label t2 480" \
+  "until txtcon frame 53 480" \
+  "print lessontitel" \
+  "click exitb" >"$work/script.txt"
+
+: >"$work/in.raw"
+SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null SDL_DISKAUDIOFILEIN="$work/in.raw" \
+  timeout 180 "$player" --trace --script "$work/script.txt" >"$work/run.out" 2>"$work/run.err" &
+player_pid=$!
+
+# Waits until the trace shows the n-th `until` done, and that it was met.
+step=0
+await_step() {
+  step=$((step + 1))
+  for _ in $(seq 400); do
+    if [ "$(grep -c '"until":' "$work/run.out")" -ge "$step" ]; then
+      local line
+      line=$(grep '"until":' "$work/run.out" | sed -n "${step}p")
+      case "$line" in *'"ok":true'*) return 0 ;; esac
+      fail "step $step ($1): $line"
+      return 1
+    fi
+    if ! kill -0 "$player_pid" 2>/dev/null; then
+      if grep -q "not built in" "$work/run.err"; then
+        echo "skipped: this lessonplayer has no windowed player"
+        exit 0
+      fi
+      fail "the player ended before step $step ($1)"; sed 's/^/  ! /' "$work/run.err" >&2; finish
+    fi
+    sleep 0.05
+  done
+  fail "timed out at step $step ($1)"
+  finish
+}
+shot() {
+  import -window root -depth 8 "PNG24:$work/$1.png"
+  python3 "$pngs" pixel "$work/$1.png" 0 0 >/dev/null || fail "cannot read the capture $1"
+}
+pixel() { python3 "$pngs" pixel "$work/$1.png" "$2" "$3"; }
+# The display draws its next frame within a refresh; give it a moment.
+settle() { sleep 0.3; }
+click() { xdotool mousemove "$1" "$2" click 1; }
+
+await_step "the main screen"
+settle; shot main
+face=$(pixel main 1072 1040)
+click 1072 1014                     # pause
+await_step "pause stops the sentence"
+grep -q '"frame":1,"frames":385,.*"path":"timerr/delaytime","playing":false' "$work/run.out" ||
+  fail "pause left the pause timer running"
+settle; shot paused
+[ "$(pixel paused 1072 1040)" != "$face" ] || fail "the pause button shows no over look under the pointer"
+
+click 960 1014                      # play
+await_step "play resumes the sentence"
+settle; shot main
+text_before=$(python3 "$pngs" digest "$work/main.png" 430 670 1840 900)
+click 1296 1014                     # next
+await_step "next shows page 2"
+settle; shot next
+[ "$(python3 "$pngs" digest "$work/next.png" 430 670 1840 900)" != "$text_before" ] || fail "the sentence shown did not change"
+
+click 1542 1014                     # the colour chooser
+await_step "the swatches appear"
+settle; shot swatches
+[ "$(pixel swatches 1636 1014)" = "254,122,21" ] || fail "no orange swatch on the display: $(pixel swatches 1636 1014)"
+plain=$(python3 "$pngs" text "$work/swatches.png")
+
+click 1636 1014                     # orange
+await_step "orange text"
+settle; shot orange
+want=$(python3 -c "r,g,b=map(int,'$plain'.split(','));c=lambda v,m:max(0,min(255,round(v*m)));print('%d,%d,%d'%(c(r,.996),c(g,.478),c(b,.082)))")
+[ "$(python3 "$pngs" text "$work/orange.png")" = "$want" ] || fail "orange text shows $(python3 "$pngs" text "$work/orange.png"), not $want"
+
+click 1728 1014                     # white
+await_step "white text"
+settle; shot white
+[ "$(python3 "$pngs" text "$work/white.png")" = "255,255,255" ] || fail "white text shows $(python3 "$pngs" text "$work/white.png")"
+
+click 1820 1014                     # the third swatch
+await_step "red at full on the text"
+settle; shot blue
+want=$(python3 -c "r,g,b=map(int,'$plain'.split(','));print('%d,%d,%d'%(255 if r else 0,g,b))")
+[ "$(python3 "$pngs" text "$work/blue.png")" = "$want" ] || fail "third swatch text shows $(python3 "$pngs" text "$work/blue.png"), not $want"
+
+selector_hidden=$(python3 "$pngs" digest "$work/blue.png" 476 980 760 1050)
+click 422 1012                      # the clock
+await_step "the pause selector appears"
+settle; shot selector
+selector_t2=$(python3 "$pngs" digest "$work/selector.png" 476 980 760 1050)
+[ "$selector_t2" != "$selector_hidden" ] || fail "the pause selector did not appear on the display"
+
+click 726 1012                      # a longer pause
+await_step "the selector steps forward"
+settle; shot longer
+[ "$(python3 "$pngs" digest "$work/longer.png" 540 980 690 1050)" != \
+  "$(python3 "$pngs" digest "$work/selector.png" 540 980 690 1050)" ] || fail "the selector still shows the same setting"
+
+click 504 1012                      # a shorter pause
+await_step "the selector steps back"
+settle; shot shorter
+[ "$(python3 "$pngs" digest "$work/shorter.png" 540 980 690 1050)" = \
+  "$(python3 "$pngs" digest "$work/selector.png" 540 980 690 1050)" ] || fail "the selector does not show 3 s again"
+
+title_before=$(python3 "$pngs" digest "$work/shorter.png" 380 136 1280 246)
+click 174 346                       # lesson 3 in the lesson menu
+await_step "lesson 3 begins"
+settle; shot lesson3
+[ "$(python3 "$pngs" digest "$work/lesson3.png" 380 136 1280 246)" != "$title_before" ] || fail "the title did not change"
+grep -q '"frame":3,"frames":10,.*"path":"lessontitel"' "$work/run.out" || fail "the title clip is not on lesson 3"
+
+status=0
+wait "$player_pid" || status=$?
+player_pid=""
+[ "$status" = 0 ] || fail "the run ended with status $status"
+grep -qx '{"code":0,"event":"exit"}' "$work/run.out" || fail "no exit event"
+finish
