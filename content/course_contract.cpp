@@ -59,6 +59,20 @@ bool draws(const SymbolDef& s, int f, bool textOnly) {
 
 std::string n(int v) { return std::to_string(v); }
 
+// The root scene stops on its main screen, and its frame actions wire or
+// hide these controls on these frames.
+constexpr int kMainScreen = 203;
+struct WiredControl {
+    const char* name;
+    int frame;
+};
+constexpr WiredControl kWired[] = {
+    {"a1", 1},          {"facebook", 1},  {"about", 1},     {"playb", 1},       {"stopb", 1},   {"puseb", 1},
+    {"nextb", 1},       {"prevb", 1},     {"clock", 1},     {"pervl", 1},       {"nextl", 1},   {"exitb", 1},
+    {"orangecolor", 1}, {"bluecolor", 1}, {"witecolor", 1}, {"color", 1},       {"timerr", 1},  {"movieClip_5", 1},
+    {"movieClip_6", 1}, {"quizee", 4},    {"s1a", 12},      {"vocabulary", 37}, {"record", 43}, {"website", 203},
+};
+
 class Checker {
 public:
     explicit Checker(const PackDef& pack) : pack_(pack) {}
@@ -102,9 +116,27 @@ private:
         return s;
     }
 
+    // The root scene wires each control once, on the frame it names, and
+    // hides some on frame 1: those controls must be there from that frame
+    // through the main screen, as one child all along.
+    void wiring() {
+        if (root_->frames < kMainScreen)
+            add("/", 0, "has " + n(root_->frames) + " frames; the main screen is frame " + n(kMainScreen));
+        for (const WiredControl& w : kWired) {
+            const Item* it = placement(w.name);
+            if (!it)
+                add(w.name, 0, "is not a child of the root scene");
+            else if (it->from > w.frame || it->to < kMainScreen)
+                add(w.name, it->from,
+                    "is on root frames " + n(it->from) + " to " + n(it->to) + " but must be there from frame " +
+                        n(w.frame) + " through frame " + n(kMainScreen));
+        }
+    }
+
     // The first page action addresses the tracks, the portraits and the
     // titles, so they must be on the root scene whenever txtcon is.
     void rootScene() {
+        wiring();
         const Item* pages = placement("txtcon");
         if (!pages) return;
         for (const char* name : {"lessontitel", "persons", "mysound", "mysound2", "mysound3"}) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,11 @@ PackDef validCourse() {
     for (const char* c : {"mysound", "mysound2", "mysound3", "lessontitel", "persons", "conver1"})
         root.items.push_back(child(c, 1, 203));
     root.items.push_back(child("txtcon", 150, 203));
+    for (const char* c :
+         {"a1",     "facebook",    "about",       "playb",  "stopb",       "puseb",      "nextb",     "prevb",
+          "clock",  "pervl",       "nextl",       "exitb",  "orangecolor", "bluecolor",  "witecolor", "color",
+          "timerr", "movieClip_5", "movieClip_6", "quizee", "s1a",         "vocabulary", "record",    "website"})
+        root.items.push_back(child(c, 1, 203));
     p.symbols["main"] = root;
 
     SymbolDef pages = symbol("txtcon", 282);
@@ -133,7 +139,25 @@ struct BrokenCourse {
 };
 
 TEST(CourseContract, EachBrokenCourseGivesItsBreach) {
+    auto rootItem = [](PackDef& p, const char* name) -> Item& {
+        for (Item& it : p.symbols["main"].items)
+            if (it.name == name) return it;
+        throw std::logic_error(name);
+    };
     const BrokenCourse cases[] = {
+        {"a control that comes after its wiring frame", [&](PackDef& p) { rootItem(p, "s1a").from = 13; }, "s1a", 13,
+         "must be there from frame 12 through frame 203"},
+        {"a control hidden on frame 1 that is not there yet", [&](PackDef& p) { rootItem(p, "timerr").from = 2; },
+         "timerr", 2, "must be there from frame 1"},
+        {"a control that leaves before the main screen", [&](PackDef& p) { rootItem(p, "exitb").to = 202; }, "exitb", 1,
+         "is on root frames 1 to 202"},
+        {"a missing control",
+         [&](PackDef& p) {
+             std::erase_if(p.symbols["main"].items, [](const Item& it) { return it.name == "website"; });
+         },
+         "website", 0, "is not a child of the root scene"},
+        {"a root scene too short for the main screen", [](PackDef& p) { p.symbols["main"].frames = 150; }, "/", 0,
+         "has 150 frames; the main screen is frame 203"},
         {"a sentence label on a cue frame", [](PackDef& p) { moveLabel(p.symbols["mysound"], "s5", 11); }, "mysound",
          11, "label s5 lies on a cue frame"},
         {"a sentence label on the idle frame", [](PackDef& p) { moveLabel(p.symbols["mysound2"], "s93", 1); },
