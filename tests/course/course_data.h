@@ -8,22 +8,10 @@
 #include <variant>
 #include <vector>
 
+#include "../bundled_pack.h"
 #include "course_sources.h"
-#include "pack_loader.h"
 
 namespace lp::test {
-
-inline const PackDef& bundledPack() {
-    static const PackDef pack = [] {
-        auto loaded = loadPack(LP_BINARY_DIR "/course-pack");
-        if (auto* e = std::get_if<LoadError>(&loaded)) {
-            ADD_FAILURE() << "the bundled course does not load: " << e->oneLine();
-            return PackDef{};
-        }
-        return std::get<PackDef>(std::move(loaded));
-    }();
-    return pack;
-}
 
 inline const cb::Course& courseSources() {
     static const cb::Course course = [] {

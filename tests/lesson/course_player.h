@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "sections.h"
-#include "pack_loader.h"
+#include "../bundled_pack.h"
 #include "stage.h"
 
 namespace lp::test {
@@ -30,22 +30,9 @@ public:
     std::vector<std::string> events, warnings;
 };
 
-// The bundled course, loaded once for the whole test run.
-inline const PackDef& coursePack() {
-    static const PackDef pack = [] {
-        auto loaded = loadPack(LP_BINARY_DIR "/course-pack");
-        if (auto* e = std::get_if<LoadError>(&loaded)) {
-            ADD_FAILURE() << "the bundled course does not load: " << e->oneLine();
-            return PackDef{};
-        }
-        return std::get<PackDef>(std::move(loaded));
-    }();
-    return pack;
-}
-
 class CoursePlayer {
 public:
-    explicit CoursePlayer(const PackDef& pack = coursePack()) : pack_(pack), stage(pack_, host) {
+    explicit CoursePlayer(const PackDef& pack = bundledPack()) : pack_(pack), stage(pack_, host) {
         installSections(stage);
         stage.start();
     }

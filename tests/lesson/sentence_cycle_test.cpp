@@ -110,7 +110,7 @@ TEST(SentenceCycle, AResetDuringAPauseHoldsThePage) {
 }
 
 TEST(SentenceCycle, ASelectorFrameWithoutASettingStopsTheCycle) {
-    PackDef pack = coursePack();
+    PackDef pack = bundledPack();
     // The selector's symbol loses its "t2" label: the frame it starts on.
     const SymbolDef* sel = nullptr;
     for (const Item& it : pack.symbol(pack.root)->items)
