@@ -32,7 +32,6 @@ int fail(const std::string& message, int status = 2) {
     return status;
 }
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,7 +43,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::string dir = !opts->checkCourse.empty() ? opts->checkCourse : !opts->course.empty() ? opts->course : bundledCourse();
+    std::string dir = !opts->checkCourse.empty() ? opts->checkCourse
+                      : !opts->course.empty()    ? opts->course
+                                                 : bundledCourse();
     auto loaded = lp::loadPack(dir);
     if (auto* err = std::get_if<lp::LoadError>(&loaded)) return fail("course pack error: " + err->oneLine());
     const lp::PackDef& pack = std::get<lp::PackDef>(loaded);

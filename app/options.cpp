@@ -20,10 +20,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             into = args[++i];
             return true;
         };
-        if (a == "--headless") o.headless = true;
-        else if (a == "--windowed") o.windowed = true;
-        else if (a == "--trace") o.trace = true;
-        else if (a == "--help" || a == "-h") o.help = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--windowed")
+            o.windowed = true;
+        else if (a == "--trace")
+            o.trace = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
         else if (a == "--course") {
             if (!value(o.course)) return std::nullopt;
         } else if (a == "--script") {

@@ -308,7 +308,8 @@ private:
         // A look is a picture: it draws, it holds no clips of its own.
         for (const auto* look : {&s.looks.up, &s.looks.over, &s.looks.down})
             for (const Item& it : *look)
-                if (it.isChild()) fail(at_, "up", "a button's looks cannot hold named children (" + quote(it.name) + ")");
+                if (it.isChild())
+                    fail(at_, "up", "a button's looks cannot hold named children (" + quote(it.name) + ")");
     }
 
     void readTextField(const Json& j, SymbolDef& s) {

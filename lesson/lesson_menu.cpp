@@ -21,8 +21,10 @@ const char* trackStoppedBy(int lesson) { return lesson >= 5 && lesson <= 7 ? "my
 
 void goToLesson(Stage& s, int k) {
     if (k == 1) playMysoundFromFrame2(s);
-    if (k == 1) s.at("txtcon").stopAt(1);
-    else s.at("txtcon").stopAt("l" + std::to_string(k));
+    if (k == 1)
+        s.at("txtcon").stopAt(1);
+    else
+        s.at("txtcon").stopAt("l" + std::to_string(k));
     s.at("lessontitel").stopAt(k);
     resetPauseTimer(s);
     s.at("voc").stopAt("textls" + std::to_string(k));

@@ -13,8 +13,7 @@ const std::array<LessonInfo, kLessons>& lessons() {
         {4, 75, 42,
          "M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 M1 W1 M1 W1 W1 M1 W1 M1 W1 M1 W1 W1 M1 W1 M1 W1 W1 M1 "
          "W1 M1 W1 M1 W1 M1 W1"},
-        {5, 117, 30,
-         "M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1"},
+        {5, 117, 30, "M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1"},
         {6, 147, 22, "W1 W2 W1 W2 W1 W2 W1 W2 W1 W2 W1 W2 W1 W2 W1 W1 W1 W1 W1 W1 W2 W1"},
         {7, 169, 20, "W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1"},
         {8, 189, 38,

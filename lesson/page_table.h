@@ -23,9 +23,9 @@ const std::array<LessonInfo, kLessons>& lessons();
 struct Page {
     int number;
     int lesson;
-    bool titlePage;       // sets the lesson title on entering
-    const char* track;    // mysound, mysound2 or mysound3
-    std::string portrait; // a label of persons, e.g. "l1woman1"
+    bool titlePage;        // sets the lesson title on entering
+    const char* track;     // mysound, mysound2 or mysound3
+    std::string portrait;  // a label of persons, e.g. "l1woman1"
 };
 
 // Page k is pages()[k - 1].

@@ -29,8 +29,10 @@ public:
     void hold(bool held) override {
         if (held == held_) return;
         auto now = std::chrono::steady_clock::now();
-        if (held) banked_ += std::chrono::duration<double>(now - since_).count();
-        else since_ = now;
+        if (held)
+            banked_ += std::chrono::duration<double>(now - since_).count();
+        else
+            since_ = now;
         held_ = held;
     }
 
@@ -41,8 +43,6 @@ private:
 };
 
 // How many ticks are due at a given playing time: tick n is due at n / fps.
-inline std::int64_t ticksDueAt(double seconds, double fps) {
-    return static_cast<std::int64_t>(seconds * fps + 1e-9);
-}
+inline std::int64_t ticksDueAt(double seconds, double fps) { return static_cast<std::int64_t>(seconds * fps + 1e-9); }
 
 }  // namespace lp

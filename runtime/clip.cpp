@@ -85,7 +85,7 @@ bool Clip::resolveOrWarn(const FrameRef& ref, const char* op, int& out) const {
     auto f = resolve(ref);
     if (!f) {
         std::string what = std::holds_alternative<int>(ref.v) ? "frame " + std::to_string(std::get<int>(ref.v))
-                                                                : "label \"" + std::get<std::string>(ref.v) + "\"";
+                                                              : "label \"" + std::get<std::string>(ref.v) + "\"";
         stage_->warn(path() + ": " + op + " names " + what + ", which this clip does not have");
         return false;
     }
@@ -210,9 +210,8 @@ bool Clip::hasHandlers(Event e) const {
 
 bool Clip::isControl() const {
     if (def_->kind != SymbolKind::Clip) return def_->kind != SymbolKind::TextField || def_->field.input;
-    return handCursor_ || std::any_of(handlers_.begin(), handlers_.end(), [](const Registered& r) {
-               return r.event != Event::ThumbDrag;
-           });
+    return handCursor_ || std::any_of(handlers_.begin(), handlers_.end(),
+                                      [](const Registered& r) { return r.event != Event::ThumbDrag; });
 }
 
 void Clip::fire(Event e) {

@@ -11,7 +11,9 @@ struct ColourTransform {
     double rm = 1, gm = 1, bm = 1, am = 1;
     double ro = 0, go = 0, bo = 0, ao = 0;
 
-    bool isIdentity() const { return rm == 1 && gm == 1 && bm == 1 && am == 1 && ro == 0 && go == 0 && bo == 0 && ao == 0; }
+    bool isIdentity() const {
+        return rm == 1 && gm == 1 && bm == 1 && am == 1 && ro == 0 && go == 0 && bo == 0 && ao == 0;
+    }
     bool operator==(const ColourTransform&) const = default;
 
     static std::uint8_t apply(std::uint8_t v, double m, double o) {

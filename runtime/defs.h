@@ -93,10 +93,10 @@ struct SymbolDef {
     std::string file;  // the pack file it came from, for messages
     SymbolKind kind = SymbolKind::Clip;
     int frames = 1;
-    std::vector<std::string> frameLabels;  // index frame - 1; empty string: none
-    std::map<std::string, int> labels;     // label -> frame
+    std::vector<std::string> frameLabels;           // index frame - 1; empty string: none
+    std::map<std::string, int> labels;              // label -> frame
     std::map<std::string, std::vector<int>> marks;  // named frame sets, e.g. "cue"
-    std::vector<int> stopFrames;  // content-level stops: the clip halts on entering them
+    std::vector<int> stopFrames;                    // content-level stops: the clip halts on entering them
     bool startsStopped = false;
     std::string sound;  // id of the sound locked to this timeline, if any
     std::vector<Item> items;

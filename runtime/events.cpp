@@ -4,13 +4,20 @@ namespace lp {
 
 const char* eventName(Event e) {
     switch (e) {
-        case Event::Click: return "click";
-        case Event::RollOver: return "rollOver";
-        case Event::RollOut: return "rollOut";
-        case Event::MouseOver: return "mouseOver";
-        case Event::MouseOut: return "mouseOut";
-        case Event::ThumbDrag: return "thumbDrag";
-        case Event::Count: break;
+        case Event::Click:
+            return "click";
+        case Event::RollOver:
+            return "rollOver";
+        case Event::RollOut:
+            return "rollOut";
+        case Event::MouseOver:
+            return "mouseOver";
+        case Event::MouseOut:
+            return "mouseOut";
+        case Event::ThumbDrag:
+            return "thumbDrag";
+        case Event::Count:
+            break;
     }
     return "?";
 }

@@ -235,7 +235,8 @@ int Stage::lookId(const SymbolDef& def, int frame) {
             for (const Item& item : def.items) {
                 if (!same) break;
                 bool now = activeOn(item, f), before = activeOn(item, f - 1);
-                if (now != before) same = false;
+                if (now != before)
+                    same = false;
                 else if (now && item.keys.size() > 1 && f > item.keys.front().frame && f - 1 < item.keys.back().frame)
                     same = false;  // a tween moves it between the two frames
             }

@@ -16,7 +16,12 @@ inline Keyframe placementAt(const Item& item, int frame) {
             const Keyframe& b = k[i];
             double t = static_cast<double>(frame - a.frame) / static_cast<double>(b.frame - a.frame);
             auto mix = [t](double p, double q) { return p + (q - p) * t; };
-            return Keyframe{frame, mix(a.x, b.x), mix(a.y, b.y), mix(a.scaleX, b.scaleX), mix(a.scaleY, b.scaleY), mix(a.alpha, b.alpha)};
+            return Keyframe{frame,
+                            mix(a.x, b.x),
+                            mix(a.y, b.y),
+                            mix(a.scaleX, b.scaleX),
+                            mix(a.scaleY, b.scaleY),
+                            mix(a.alpha, b.alpha)};
         }
     }
     return k.back();

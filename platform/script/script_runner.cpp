@@ -117,8 +117,10 @@ Clip& ScriptRunner::control(const Token& path) {
 bool ScriptRunner::reachable(const Clip& c, const char* what) {
     for (const Clip* p = &c; p; p = p->parent()) {
         const char* reason = nullptr;
-        if (!p->visible()) reason = "hidden";
-        else if (p->placement() && !p->placement()->pointer) reason = "takes no pointer events";
+        if (!p->visible())
+            reason = "hidden";
+        else if (p->placement() && !p->placement()->pointer)
+            reason = "takes no pointer events";
         if (reason) {
             env_.out(json{{"ignored", what}, {"path", c.path()}, {"reason", p->path() + " is " + reason}}.dump());
             return false;
@@ -155,15 +157,18 @@ void ScriptRunner::execute(const std::vector<Token>& args) {
         arity(w, 2, 2, "click|rollover|rollout|mouseover|mouseout PATH");
         Clip& c = control(args[1]);
         if (!reachable(c, cmd.c_str())) return;
-        if (cmd == "click") stage_.click(c);
+        if (cmd == "click")
+            stage_.click(c);
         else if (cmd == "rollover") {
             c.setButtonState(ButtonState::Over);
             stage_.rollOver(c);
         } else if (cmd == "rollout") {
             c.setButtonState(ButtonState::Up);
             stage_.rollOut(c);
-        } else if (cmd == "mouseover") stage_.mouseOver(c);
-        else stage_.mouseOut(c);
+        } else if (cmd == "mouseover")
+            stage_.mouseOver(c);
+        else
+            stage_.mouseOut(c);
     } else if (cmd == "key") {
         arity(w, 2, 2, "key NAME");
         if (!stage_.keyDown(w[1]) && w[1] == "back") stage_.host().exit(0);  // the platform's default: leave

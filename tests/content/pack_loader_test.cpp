@@ -604,7 +604,8 @@ const std::vector<Broken>& brokenPacks() {
          .file = "pack.json",
          .edit = R"({"symbols": {"cycleA": {"items": [{"child": "b", "symbol": "cycleB"}]},
                                  "cycleB": {"items": [{"child": "a", "symbol": "cycleA"}]}}})",
-         .want = {"pack.json", "cycleB", 0, "items[0].symbol: the symbol contains itself (cycleB -> cycleA -> cycleB)"}},
+         .want = {"pack.json", "cycleB", 0,
+                  "items[0].symbol: the symbol contains itself (cycleB -> cycleA -> cycleB)"}},
 
         // Files: where they lie and whether they decode.
         {.name = "MissingInclude",

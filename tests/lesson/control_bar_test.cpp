@@ -1,9 +1,9 @@
 // The main control bar: transport, text, colours, pause selector, lesson
 // movie and volume.
 #include "control_bar.h"
-#include "page_table.h"
 
 #include "course_player.h"
+#include "page_table.h"
 
 namespace lp::test {
 namespace {
@@ -16,7 +16,9 @@ struct Bar : ::testing::Test {
     }
     Clip& delay() { return p.at("timerr/delaytime"); }
     // Ticks until the pause after the current sentence starts.
-    void untilPause() { ASSERT_GE(p.tickUntil([&] { return delay().isPlaying(); }, 5000), 0); }
+    void untilPause() {
+        ASSERT_GE(p.tickUntil([&] { return delay().isPlaying(); }, 5000), 0);
+    }
     CoursePlayer p;
 };
 

@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "sections.h"
 #include "../bundled_pack.h"
+#include "sections.h"
 #include "stage.h"
 
 namespace lp::test {

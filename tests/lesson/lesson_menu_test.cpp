@@ -69,8 +69,8 @@ TEST(LessonMenu, AJumpBetweenTracksStopsOnlyTheTrackTheTableNames) {
         const char* stillSounding;
         const char* stopped;
     };
-    for (Case c : {Case{200, 3, "mysound3", "mysound2"}, Case{10, 9, "mysound", "mysound2"},
-                   Case{50, 6, nullptr, "mysound"}}) {
+    for (Case c :
+         {Case{200, 3, "mysound3", "mysound2"}, Case{10, 9, "mysound", "mysound2"}, Case{50, 6, nullptr, "mysound"}}) {
         CoursePlayer p;
         p.toMainScreen();
         p.at("txtcon").stopAt(c.from);

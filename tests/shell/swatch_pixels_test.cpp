@@ -2,19 +2,18 @@
 // the real course's screenshots taken by the headless player.
 #include <cairo.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
-#include <tuple>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -53,16 +52,23 @@ TEST(Swatches, RecolourTheSentenceText) {
     fs::path dir = fs::temp_directory_path() / ("lp-swatches-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "script.txt") << "until / frame 203\n"
-                                         "screenshot " << (dir / "plain.png") << "\n"
+                                         "screenshot "
+                                      << (dir / "plain.png")
+                                      << "\n"
                                          "click color\n"
                                          "click orangecolor\n"
-                                         "screenshot " << (dir / "orange.png") << "\n"
+                                         "screenshot "
+                                      << (dir / "orange.png")
+                                      << "\n"
                                          "click witecolor\n"
-                                         "screenshot " << (dir / "white.png") << "\n"
+                                         "screenshot "
+                                      << (dir / "white.png")
+                                      << "\n"
                                          "click bluecolor\n"
-                                         "screenshot " << (dir / "blue.png") << "\n";
-    std::string cmd = std::string(LP_BINARY_DIR) + "/lessonplayer --headless --script " + (dir / "script.txt").string() +
-                      " > " + (dir / "out.txt").string() + " 2>&1";
+                                         "screenshot "
+                                      << (dir / "blue.png") << "\n";
+    std::string cmd = std::string(LP_BINARY_DIR) + "/lessonplayer --headless --script " +
+                      (dir / "script.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
 
     const Rgb panel{0x2D, 0x3E, 0x63};
@@ -73,7 +79,7 @@ TEST(Swatches, RecolourTheSentenceText) {
         Rgb want;
     } cases[] = {
         {"orange.png", {channel(plain.r, 0.996), channel(plain.g, 0.478), channel(plain.b, 0.082)}},
-        {"white.png", {255, 255, 255}},  // every channel of 26 or more shows 255
+        {"white.png", {255, 255, 255}},                           // every channel of 26 or more shows 255
         {"blue.png", {plain.r > 0 ? 255 : 0, plain.g, plain.b}},  // only red goes to full
     };
     for (const Case& c : cases) {
