@@ -83,6 +83,15 @@ inline std::vector<float> readStereo(const std::string& path) {
     return out;
 }
 
+// Settings of a device that the test drives by hand: the engine reads the
+// time from `now`, which the test moves.
+inline AudioSettings handDriven(double& now, AudioSettings::Device device = AudioSettings::Device::External) {
+    AudioSettings s;
+    s.device = device;
+    s.now = [&now] { return now; };
+    return s;
+}
+
 // A root scene of one frame holding track clips t1, t2, ... (each stopped
 // on its frame 1 until the test plays it), on a virtual device whose whole
 // mix is kept in `mix` (interleaved stereo).

@@ -105,11 +105,8 @@ TEST(MasterClock, ACardRunningFastKeepsTheFramesOnTheSoundForFifteenMinutes) {
 
 TEST(MasterClock, StandsStillWhileHeldAndNeverGoesBack) {
     double now = 0;
-    AudioSettings s;
-    s.device = AudioSettings::Device::External;
-    s.now = [&now] { return now; };
     TempDir dir;
-    Rig rig(dir, 24, {}, std::move(s));
+    Rig rig(dir, 24, {}, handDriven(now));
     Clock& clock = rig.engine->clock();
     std::vector<float> buffer(2 * 512);
     double nextBuffer = 0;

@@ -86,11 +86,8 @@ TEST(Faults, WithoutASoundCardThePlayerRunsSilentOnTheMonotonicClock) {
     Env env;
     env.set("SDL_AUDIODRIVER", "lp-no-such-driver");
     double now = 100;
-    AudioSettings s;
-    s.device = AudioSettings::Device::Card;
-    s.now = [&now] { return now; };
     TempDir dir;
-    Rig rig(dir, 24, {}, std::move(s));
+    Rig rig(dir, 24, {}, handDriven(now, AudioSettings::Device::Card));
     ASSERT_EQ(rig.reports.size(), 1u);
     EXPECT_NE(rig.reports[0].find("no audio device"), std::string::npos) << rig.reports[0];
     EXPECT_TRUE(rig.engine->silent());
@@ -108,11 +105,8 @@ TEST(Faults, WithoutASoundCardThePlayerRunsSilentOnTheMonotonicClock) {
 
 TEST(Faults, ACardLostWhilePlayingGivesOneLineAndTheClockGoesOn) {
     double now = 0;
-    AudioSettings s;
-    s.device = AudioSettings::Device::External;
-    s.now = [&now] { return now; };
     TempDir dir;
-    Rig rig(dir, 24, {}, std::move(s));
+    Rig rig(dir, 24, {}, handDriven(now));
     Clock& clock = rig.engine->clock();
     std::vector<float> buffer(2 * 512);
     for (int i = 0; i < 40; ++i) {  // about half a second of sound
