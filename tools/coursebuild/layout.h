@@ -70,6 +70,9 @@ inline constexpr const char* kPageTextColour = kSky;
 // ---- Portraits: persons --------------------------------------------------
 
 inline constexpr double kPortraitSize = 340;
+// The badge with the speaker's name across the foot of the portrait.
+inline constexpr double kNameBadgeWidth = 220, kNameBadgeHeight = 48;
+inline constexpr double kNameSize = 26;
 
 // ---- Lesson titles: lessontitel ------------------------------------------
 

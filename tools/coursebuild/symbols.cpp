@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "layout.h"
@@ -71,11 +72,18 @@ Json portraits(const Course& course, const ArtLookup& art) {
     Json labels = Json::object(), items = Json::array();
     int frame = 0;
     for (const Lesson& l : course.lessons) {
-        std::set<std::string> ordered;  // man1, man2, woman1, woman2
-        for (const Speaker& s : l.speakers) ordered.insert(portraitLabel(l.number, s.code));
-        for (const std::string& label : ordered) {
+        std::map<std::string, std::string> ordered;  // man1, man2, woman1, woman2 -> the speaker's name
+        for (const Speaker& s : l.speakers) ordered[portraitLabel(l.number, s.code)] = s.name;
+        for (const auto& [label, name] : ordered) {
             labels[label] = ++frame;
             items.push_back(onFrames(picture(art, portraitFile(label), kPortraitSize, kPortraitSize), frame, frame));
+            // The speaker's name on a badge across the foot of the portrait.
+            const double x = (kPortraitSize - kNameBadgeWidth) / 2, y = kPortraitSize - kNameBadgeHeight / 2;
+            items.push_back(
+                onFrames(rect(kNameBadgeWidth, kNameBadgeHeight, kNameBadgeHeight / 2, kNavy, x, y), frame, frame));
+            items.push_back(onFrames(text(name, kNameSize, true, kCream, "centre", kNameBadgeWidth, kNameBadgeHeight, x,
+                                          y + (kNameBadgeHeight - kNameSize * kLineHeight) / 2),
+                                     frame, frame));
         }
     }
     return Json{{"frames", std::max(frame, 1)}, {"startsStopped", true}, {"labels", labels}, {"items", items}};
