@@ -66,11 +66,14 @@ struct WiredControl {
     const char* name;
     int frame;
 };
+// The end frames of the four pause settings.
+constexpr std::array<int, 4> kPauseEnds{25, 97, 215, 385};
 constexpr WiredControl kWired[] = {
-    {"a1", 1},          {"facebook", 1},  {"about", 1},     {"playb", 1},       {"stopb", 1},   {"puseb", 1},
-    {"nextb", 1},       {"prevb", 1},     {"clock", 1},     {"pervl", 1},       {"nextl", 1},   {"exitb", 1},
-    {"orangecolor", 1}, {"bluecolor", 1}, {"witecolor", 1}, {"color", 1},       {"timerr", 1},  {"movieClip_5", 1},
-    {"movieClip_6", 1}, {"quizee", 4},    {"s1a", 12},      {"vocabulary", 37}, {"record", 43}, {"website", 203},
+    {"a1", 1},          {"facebook", 1},     {"about", 1},     {"playb", 1},       {"stopb", 1},   {"puseb", 1},
+    {"nextb", 1},       {"prevb", 1},        {"clock", 1},     {"pervl", 1},       {"nextl", 1},   {"exitb", 1},
+    {"orangecolor", 1}, {"bluecolor", 1},    {"witecolor", 1}, {"color", 1},       {"timerr", 1},  {"movieClip_5", 1},
+    {"movieClip_6", 1}, {"quizee", 4},       {"s1a", 12},      {"vocabulary", 37}, {"record", 43}, {"website", 203},
+    {"lessonmenu", 1},  {"volumeslider", 1},
 };
 
 class Checker {
@@ -90,6 +93,9 @@ public:
         if (const SymbolDef* s = clip("conver1")) cards(*s);
         for (const TrackRow& t : kTracks)
             if (const SymbolDef* s = clip(t.name)) track(t, *s);
+        if (const SymbolDef* s = clip("timerr")) pauseSelector(*s);
+        if (const SymbolDef* s = clip("lessonmenu")) holds("lessonmenu", *s, "lesson", 10, SymbolKind::Clip);
+        if (const SymbolDef* s = clip("volumeslider")) holds("volumeslider", *s, "sc", 0, SymbolKind::Slider);
         return out_;
     }
 
@@ -203,6 +209,57 @@ private:
                     "carries the label '" + label + "'; its labels are exactly L1 to L6 and l7 to l10");
     }
 
+    // The item of a timeline that places the named child, or nullptr.
+    static const Item* childItem(const SymbolDef& s, const std::string& name) {
+        for (const Item& it : s.items)
+            if (it.isChild() && it.name == name) return &it;
+        return nullptr;
+    }
+
+    // The selector carries the four settings; the timer inside it, the same
+    // child on every frame, counts each from its label to its end frame.
+    void pauseSelector(const SymbolDef& s) {
+        for (const char* t : {"t1", "t2", "t3", "t4"})
+            if (!s.labels.count(t)) add("timerr", 0, std::string("has no setting label ") + t);
+        const Item* it = childItem(s, "delaytime");
+        if (!it || it->from != 1 || it->to != s.frames) {
+            add("timerr", 0, "must hold delaytime on every one of its frames");
+            return;
+        }
+        const SymbolDef* d = pack_.symbol(it->symbol);
+        if (!d) return;  // the loader reports a missing symbol
+        const std::string where = "timerr/delaytime";
+        if (d->frames < kPauseEnds.back())
+            add(where, 0, "has " + n(d->frames) + " frames; the last setting ends on frame " + n(kPauseEnds.back()));
+        int start = 1;
+        for (std::size_t i = 0; i < kPauseEnds.size(); ++i) {
+            const std::string label = "t" + n(static_cast<int>(i) + 1);
+            auto found = d->labels.find(label);
+            if (found == d->labels.end())
+                add(where, 0, "has no label " + label);
+            else if (found->second <= start || found->second >= kPauseEnds[i])
+                add(where, found->second,
+                    "label " + label + " must lie on a frame from " + n(start + 1) + " to " + n(kPauseEnds[i] - 1) +
+                        ", after frame " + n(start) + " and before its end frame " + n(kPauseEnds[i]));
+            start = kPauseEnds[i];
+        }
+    }
+
+    // A clip whose frame-1 action addresses its children: they must be
+    // there on frame 1 (named prefix1..prefixN, or just prefix).
+    void holds(const std::string& clipName, const SymbolDef& s, const std::string& prefix, int count, SymbolKind kind) {
+        for (int k = count ? 1 : 0; k <= count; ++k) {
+            const std::string name = count ? prefix + n(k) : prefix;
+            const Item* it = childItem(s, name);
+            const SymbolDef* sym = it ? pack_.symbol(it->symbol) : nullptr;
+            if (!it || it->from != 1)
+                add(clipName, 1, "must hold " + name + " on its frame 1");
+            else if (sym && sym->kind != kind)
+                add(clipName, 1, name + " must be a " + (kind == SymbolKind::Slider ? "slider" : "clip"));
+            if (!count) break;
+        }
+    }
+
     void track(const TrackRow& t, const SymbolDef& s) {
         const std::string name = t.name;
         const int pageCount = t.lastPage - t.firstPage + 1;
@@ -218,8 +275,9 @@ private:
 
         // Labels of pages that another track speaks.
         for (const auto& [label, frame] : s.labels) {
-            if (label.size() < 2 || label[0] != 's' || label.find_first_not_of("0123456789", 1) != std::string::npos)
-                continue;
+            if (label.size() < 2 || label.size() > 7 || label[0] != 's' ||
+                label.find_first_not_of("0123456789", 1) != std::string::npos)
+                continue;  // at most six digits: no page number overflows an int
             const int page = std::stoi(label.substr(1));
             const char* owner = trackOfPage(page);
             if (owner != name)
@@ -243,6 +301,8 @@ private:
                 add(name, f, "label " + label + " lies on the idle frame, whose action stops the track");
             else if (cueSet.count(f))
                 add(name, f, "label " + label + " lies on a cue frame, which would end the sentence at once");
+            else if (std::binary_search(s.stopFrames.begin(), s.stopFrames.end(), f))
+                add(name, f, "label " + label + " lies on a stop frame, which would halt the sentence at once");
             const int cue = firstCueAfter(f);
             if (cue == 0)
                 add(name, f, "no cue frame follows label " + label + ", so sentence " + n(p) + " never ends");
@@ -260,6 +320,7 @@ private:
             previous = f;
         }
 
+        if (cueSet.count(1)) add(name, 1, "a cue lies on the idle frame 1, whose action only stops the track");
         if (static_cast<int>(cues.size()) != pageCount + 1)
             add(name, 0,
                 "has " + n(static_cast<int>(cues.size())) + " cue frames; it needs " + n(pageCount + 1) +

@@ -5,14 +5,24 @@
 #include <string>
 #include <string_view>
 
+namespace lp {
+
+// One output line of JSON. Text from a script or a typed field need not be
+// valid UTF-8: bytes that are not show as U+FFFD rather than end the run.
+inline std::string jsonLine(const nlohmann::json& j) {
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace lp
+
 namespace lp::events {
 
-inline std::string fullscreen() { return nlohmann::json{{"event", "fullscreen"}}.dump(); }
+inline std::string fullscreen() { return jsonLine(nlohmann::json{{"event", "fullscreen"}}); }
 inline std::string openUrl(std::string_view url, std::string_view target) {
-    return nlohmann::json{{"event", "openUrl"}, {"url", url}, {"target", target}}.dump();
+    return jsonLine(nlohmann::json{{"event", "openUrl"}, {"url", url}, {"target", target}});
 }
-inline std::string log(std::string_view text) { return nlohmann::json{{"event", "log"}, {"text", text}}.dump(); }
-inline std::string exit(int code) { return nlohmann::json{{"event", "exit"}, {"code", code}}.dump(); }
-inline std::string micPermissionRequest() { return nlohmann::json{{"event", "micPermissionRequest"}}.dump(); }
+inline std::string log(std::string_view text) { return jsonLine(nlohmann::json{{"event", "log"}, {"text", text}}); }
+inline std::string exit(int code) { return jsonLine(nlohmann::json{{"event", "exit"}, {"code", code}}); }
+inline std::string micPermissionRequest() { return jsonLine(nlohmann::json{{"event", "micPermissionRequest"}}); }
 
 }  // namespace lp::events

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "clip_json.h"
+#include "event_json.h"
 
 namespace lp {
 
@@ -103,7 +104,7 @@ void ScriptRunner::runLine(std::string_view line, int lineNo) {
         env_.settle();
     }
     failed_ = true;
-    env_.out(json{{"error", error}, {"line", lineNo}}.dump());
+    env_.out(jsonLine(json{{"error", error}, {"line", lineNo}}));
 }
 
 Clip& ScriptRunner::control(const Token& path) {
@@ -122,7 +123,7 @@ bool ScriptRunner::reachable(const Clip& c, const char* what) {
         else if (p->placement() && !p->placement()->pointer)
             reason = "takes no pointer events";
         if (reason) {
-            env_.out(json{{"ignored", what}, {"path", c.path()}, {"reason", p->path() + " is " + reason}}.dump());
+            env_.out(jsonLine(json{{"ignored", what}, {"path", c.path()}, {"reason", p->path() + " is " + reason}}));
             return false;
         }
     }
@@ -152,7 +153,7 @@ void ScriptRunner::execute(const std::vector<Token>& args) {
             ++n;
             ok = reads();
         }
-        env_.out(json{{"until", w[1]}, {"ticks", n}, {"ok", ok}}.dump());
+        env_.out(jsonLine(json{{"until", w[1]}, {"ticks", n}, {"ok", ok}}));
     } else if (cmd == "click" || cmd == "rollover" || cmd == "rollout" || cmd == "mouseover" || cmd == "mouseout") {
         arity(w, 2, 2, "click|rollover|rollout|mouseover|mouseout PATH");
         Clip& c = control(args[1]);
@@ -199,13 +200,13 @@ void ScriptRunner::execute(const std::vector<Token>& args) {
         }
     } else if (cmd == "print") {
         arity(w, 2, 2, "print PATH");
-        env_.out(clipJson(stage_, w[1]).dump());
+        env_.out(jsonLine(clipJson(stage_, w[1])));
     } else if (cmd == "timeline") {
         arity(w, 2, 2, "timeline PATH");
-        env_.out(timelineJson(stage_, control(args[1])).dump());
+        env_.out(jsonLine(timelineJson(stage_, control(args[1]))));
     } else if (cmd == "sound") {
         arity(w, 1, 1, "sound");
-        env_.out(soundJson(stage_).dump());
+        env_.out(jsonLine(soundJson(stage_)));
     } else if (cmd == "screenshot") {
         arity(w, 2, 2, "screenshot FILE");
         std::string error;

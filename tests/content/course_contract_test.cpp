@@ -74,10 +74,10 @@ PackDef validCourse() {
     for (const char* c : {"mysound", "mysound2", "mysound3", "lessontitel", "persons", "conver1"})
         root.items.push_back(child(c, 1, 203));
     root.items.push_back(child("txtcon", 150, 203));
-    for (const char* c :
-         {"a1",     "facebook",    "about",       "playb",  "stopb",       "puseb",      "nextb",     "prevb",
-          "clock",  "pervl",       "nextl",       "exitb",  "orangecolor", "bluecolor",  "witecolor", "color",
-          "timerr", "movieClip_5", "movieClip_6", "quizee", "s1a",         "vocabulary", "record",    "website"})
+    for (const char* c : {"a1",         "facebook", "about",   "playb",       "stopb",       "puseb",       "nextb",
+                          "prevb",      "clock",    "pervl",   "nextl",       "exitb",       "orangecolor", "bluecolor",
+                          "witecolor",  "color",    "timerr",  "movieClip_5", "movieClip_6", "quizee",      "s1a",
+                          "vocabulary", "record",   "website", "lessonmenu",  "volumeslider"})
         root.items.push_back(child(c, 1, 203));
     p.symbols["main"] = root;
 
@@ -107,6 +107,31 @@ PackDef validCourse() {
     }
     p.symbols["lessontitel"] = titles;
     p.symbols["conver1"] = cards;
+
+    // The pause selector with its timer, the lesson menu and the volume slider.
+    SymbolDef selector = symbol("timerr", 4);
+    for (int f = 1; f <= 4; ++f) label(selector, "t" + std::to_string(f), f);
+    selector.items.push_back(child("delaytime", 1, 4));
+    p.symbols["timerr"] = selector;
+    SymbolDef delay = symbol("delaytime", 385);
+    label(delay, "t1", 2);
+    label(delay, "t2", 26);
+    label(delay, "t3", 98);
+    label(delay, "t4", 216);
+    p.symbols["delaytime"] = delay;
+    SymbolDef menu = symbol("lessonmenu", 1);
+    for (int k = 1; k <= 10; ++k) {
+        menu.items.push_back(child("lesson" + std::to_string(k), 1, 1));
+        menu.items.back().symbol = "lessonButton";
+    }
+    p.symbols["lessonmenu"] = menu;
+    p.symbols["lessonButton"] = symbol("lessonButton", 10);
+    SymbolDef volume = symbol("volumeslider", 1);
+    volume.items.push_back(child("sc", 1, 1));
+    p.symbols["volumeslider"] = volume;
+    SymbolDef sc = symbol("sc", 1);
+    sc.kind = SymbolKind::Slider;
+    p.symbols["sc"] = sc;
 
     p.symbols["mysound"] = track("mysound", 1, 92);
     p.symbols["mysound2"] = track("mysound2", 93, 188);
@@ -156,6 +181,28 @@ TEST(CourseContract, EachBrokenCourseGivesItsBreach) {
              std::erase_if(p.symbols["main"].items, [](const Item& it) { return it.name == "website"; });
          },
          "website", 0, "is not a child of the root scene"},
+        {"a selector without a setting", [](PackDef& p) { p.symbols["timerr"].labels.erase("t3"); }, "timerr", 0,
+         "has no setting label t3"},
+        {"a pause label on an end frame", [](PackDef& p) { moveLabel(p.symbols["delaytime"], "t1", 25); },
+         "timerr/delaytime", 25, "label t1 must lie on a frame from 2 to 24"},
+        {"a pause label on the idle frame", [](PackDef& p) { moveLabel(p.symbols["delaytime"], "t4", 1); },
+         "timerr/delaytime", 1, "label t4 must lie on a frame from 216 to 384"},
+        {"a selector that drops its timer", [](PackDef& p) { p.symbols["timerr"].items.back().to = 3; }, "timerr", 0,
+         "must hold delaytime on every one of its frames"},
+        {"a lesson menu without lesson 7",
+         [](PackDef& p) { p.symbols["lessonmenu"].items.erase(p.symbols["lessonmenu"].items.begin() + 6); },
+         "lessonmenu", 1, "must hold lesson7 on its frame 1"},
+        {"a volume slider whose sc is no slider", [](PackDef& p) { p.symbols["sc"].kind = SymbolKind::Clip; },
+         "volumeslider", 1, "sc must be a slider"},
+        {"a sentence label on a stop frame", [](PackDef& p) { p.symbols["mysound"].stopFrames = {2}; }, "mysound", 2,
+         "label s1 lies on a stop frame"},
+        {"a cue on the idle frame",
+         [](PackDef& p) {
+             auto& cues = p.symbols["mysound2"].marks["cue"];
+             cues.insert(cues.begin(), 1);
+             cues.pop_back();
+         },
+         "mysound2", 1, "a cue lies on the idle frame 1"},
         {"a root scene too short for the main screen", [](PackDef& p) { p.symbols["main"].frames = 150; }, "/", 0,
          "has 150 frames; the main screen is frame 203"},
         {"a sentence label on a cue frame", [](PackDef& p) { moveLabel(p.symbols["mysound"], "s5", 11); }, "mysound",

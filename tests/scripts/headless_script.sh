@@ -54,6 +54,13 @@ expect_line errors '"path":"/"'
 expect_line errors '{"error":"unterminated string","line":5}'
 expect_line errors '{"ok":false,"ticks":3,"until":"/"}'
 
+# Bytes that are not UTF-8 in a script line: a calm error line, no crash.
+printf 'print \xff\nbogus\xfe\ntype name "\xc3"\nprint /\n' | run_headless bytes "$fixture"
+expect_status bytes 2
+expect_line bytes '"line":2}'
+expect_line bytes '"line":3}'
+expect_line bytes '"path":"/"'
+
 run_headless broken "$tests/fixtures/no-such-pack" </dev/null
 expect_status broken 2
 [ "$(wc -l <"$work/broken.err")" -eq 1 ] || fail "broken: more than one line on stderr"
