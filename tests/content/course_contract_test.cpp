@@ -285,5 +285,12 @@ TEST(CourseContract, ABreachReadsAsOneLine) {
               "clip persons: has no portrait label l6woman2");
 }
 
+TEST(CourseContract, ALabelWithAHugeNumberIsJustALabel) {
+    PackDef p = validCourse();
+    label(p.symbols["mysound"], "s99999999999", p.symbols["mysound"].frames);
+    auto breaches = checkCourse(p);
+    EXPECT_TRUE(breaches.empty()) << all(breaches);
+}
+
 }  // namespace
 }  // namespace lp
