@@ -3,7 +3,8 @@
 # (with the controls the shell wires added: the colour toggle "color", its
 # three swatches and the exit button "exitb"); xdotool clicks arrive as real
 # SDL mouse events. A click on "color" shows the swatches, which the trace
-# (--script's until) and a screenshot of the display must both show; a click
+# (--script's until) and a screenshot of the display must both show (xdotool moves
+# the real pointer, through XTEST, so SDL sees real mouse events); a click
 # on "exitb" ends the run with status 0 and the exit event. A fake xdg-open
 # first on PATH records every address the player opens: exactly the http(s)
 # openUrl events of the trace.
@@ -138,13 +139,13 @@ eval "$(xdotool getwindowgeometry --shell "$wid" | sed 's/^/win_/' | tr 'A-Z' 'a
 await '"ok":true,"ticks":[0-9]*,"until":"ok"'
 await_display 35 75 "srgb(255,255,255)" "before the click, the swatch's spot is the white floor"
 
-xdotool mousemove --window "$wid" 270 156 click 1
+xdotool mousemove $((win_x + 270)) $((win_y + 156)) click 1
 await '"ok":true,"ticks":[0-9]*,"until":"orangecolor"'
 await_display 35 75 "srgb(255,128,0)" "after the click, the orange swatch"
 own=$(convert "$work/own.png" -format '%[pixel:p{35,75}]' info:)
 [ "$own" = "srgb(255,128,0)" ] || fail "the player's own screenshot shows $own, not the orange swatch"
 
-xdotool mousemove --window "$wid" 270 116 click 1
+xdotool mousemove $((win_x + 270)) $((win_y + 116)) click 1
 status=0
 wait "$player_pid" || status=$?
 player_pid=""
