@@ -20,6 +20,7 @@
 #include "runtime/pack_builder.h"
 #include "sound_file.h"
 #include "stage.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -58,29 +59,17 @@ std::string writeTrack(const std::string& dir, const Format& f, int n) {
     return path;
 }
 
-struct TempDir {
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lp-audio-bench-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
-
 void BM_ThreeTracks(benchmark::State& state) {
     const Format& f = kFormats[state.range(0)];
     state.SetLabel(f.name);
-    TempDir dir;
+    lp::test::TempDir dir("lp-audio-bench");
     lp::test::PackBuilder b;
-    b.pack.dir = dir.path;
+    b.pack.dir = dir.path();
     b.pack.stage.fps = 24;
     auto root = b.root("main", 1);
     for (int n = 1; n <= 3; ++n) {
         std::string id = "s" + std::to_string(n);
-        writeTrack(dir.path, f, n);
+        writeTrack(dir.path(), f, n);
         b.pack.sounds[id] = lp::SoundDef{id, "track" + std::to_string(n) + "." + f.ext};
         b.symbol("track" + std::to_string(n), 24 * kSeconds).sound(id);  // plays, and loops
         root.child("t" + std::to_string(n), "track" + std::to_string(n), 1, 1);
@@ -111,8 +100,8 @@ BENCHMARK(BM_ThreeTracks)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 void BM_DecodeTrack(benchmark::State& state) {
     const Format& f = kFormats[state.range(0)];
     state.SetLabel(f.name);
-    TempDir dir;
-    std::string path = writeTrack(dir.path, f, 1);
+    lp::test::TempDir dir("lp-audio-bench");
+    std::string path = writeTrack(dir.path(), f, 1);
     std::vector<lp::audio::Frame> chunk(4096);
     for (auto _ : state) {
         std::string why;

@@ -14,28 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "../temp_dir.h"
 #include "audio_engine.h"
 #include "runtime/pack_builder.h"
 #include "stage.h"
 
 namespace lp::test {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lp-audio-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // Deterministic noise in -0.5..0.5: every frame differs from its
 // neighbours, so a mix that is off by one frame shows.

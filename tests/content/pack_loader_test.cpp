@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "../temp_dir.h"
+
 namespace fs = std::filesystem;
 using lp::Colour;
 using lp::ImageGraphic;
@@ -24,6 +26,7 @@ using lp::PackDef;
 using lp::RectGraphic;
 using lp::SymbolKind;
 using lp::TextGraphic;
+using lp::test::TempDir;
 
 namespace {
 
@@ -76,16 +79,8 @@ std::string wav(std::uint32_t rate) {
 // A copy of the mini fixture in a fresh temporary folder, removed afterwards.
 class TempPack {
 public:
-    TempPack() {
-        std::string tmpl = (fs::temp_directory_path() / "lp-pack-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        dir_ = tmpl;
-        fs::copy(fixture(), dir_, fs::copy_options::recursive);
-    }
-    ~TempPack() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    TempPack() : tmp_("lp-pack"), dir_(tmp_.path()) { fs::copy(fixture(), dir_, fs::copy_options::recursive); }
+
     TempPack(const TempPack&) = delete;
     TempPack& operator=(const TempPack&) = delete;
 
@@ -99,6 +94,7 @@ public:
     }
 
 private:
+    TempDir tmp_;
     fs::path dir_;
 };
 
