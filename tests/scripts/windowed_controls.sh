@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 for tool in Xvfb xdotool import python3; do
   command -v "$tool" >/dev/null || { echo "missing $tool (xvfb, xdotool, imagemagick)" >&2; exit 1; }
 done
-pngs="$tests/scripts/png_checks.py"
+captures="$tests/scripts/capture_checks.py"
 set -o errtrace
 trap 'fail "a command failed near line $LINENO"' ERR
 
@@ -70,82 +70,93 @@ await_step() {
   fail "timed out at step $step ($1)"
   finish
 }
-shot() {
-  import -window root -depth 8 "PNG24:$work/$1.png"
-  python3 "$pngs" pixel "$work/$1.png" 0 0 >/dev/null || fail "cannot read the capture $1"
+# Waits for a line of the trace that a script command prints after an `until`
+# is met: the command runs a moment after the `until` line is written.
+await_trace() {
+  for _ in $(seq 100); do
+    grep -q "$1" "$work/run.out" && return 0
+    sleep 0.05
+  done
+  return 1
 }
-pixel() { python3 "$pngs" pixel "$work/$1.png" "$2" "$3"; }
+shot() {
+  import -window root -depth 8 "PPM:$work/$1.ppm"
+  python3 "$captures" pixel "$work/$1.ppm" 0 0 >/dev/null || fail "cannot read the capture $1"
+}
+pixel() { python3 "$captures" pixel "$work/$1.ppm" "$2" "$3"; }
 # The display draws its next frame within a refresh; give it a moment.
 settle() { sleep 0.3; }
 click() { xdotool mousemove "$1" "$2" click 1; }
 
 await_step "the main screen"
-settle; shot main
-face=$(pixel main 1072 1040)
+# Pause at once: sentence 1 lasts a few seconds, and on a loaded machine a
+# capture taken first could outlast it, so that its own end stops the track.
 click 1072 1014                     # pause
 await_step "pause stops the sentence"
-grep -q '"frame":1,"frames":385,.*"path":"timerr/delaytime","playing":false' "$work/run.out" ||
+await_trace '"frame":1,"frames":385,.*"path":"timerr/delaytime","playing":false' ||
   fail "pause left the pause timer running"
 settle; shot paused
-[ "$(pixel paused 1072 1040)" != "$face" ] || fail "the pause button shows no over look under the pointer"
+xdotool mousemove 960 540
+settle; shot main
+[ "$(pixel paused 1072 1040)" != "$(pixel main 1072 1040)" ] || fail "the pause button shows no over look under the pointer"
 
 click 960 1014                      # play
 await_step "play resumes the sentence"
 settle; shot main
-text_before=$(python3 "$pngs" digest "$work/main.png" 430 670 1840 900)
+text_before=$(python3 "$captures" digest "$work/main.ppm" 430 670 1840 900)
 click 1296 1014                     # next
 await_step "next shows page 2"
 settle; shot next
-[ "$(python3 "$pngs" digest "$work/next.png" 430 670 1840 900)" != "$text_before" ] || fail "the sentence shown did not change"
+[ "$(python3 "$captures" digest "$work/next.ppm" 430 670 1840 900)" != "$text_before" ] || fail "the sentence shown did not change"
 
 click 1542 1014                     # the colour chooser
 await_step "the swatches appear"
 settle; shot swatches
 [ "$(pixel swatches 1636 1014)" = "254,122,21" ] || fail "no orange swatch on the display: $(pixel swatches 1636 1014)"
-plain=$(python3 "$pngs" text "$work/swatches.png")
+plain=$(python3 "$captures" text "$work/swatches.ppm")
 
 click 1636 1014                     # orange
 await_step "orange text"
 settle; shot orange
 want=$(python3 -c "r,g,b=map(int,'$plain'.split(','));c=lambda v,m:max(0,min(255,round(v*m)));print('%d,%d,%d'%(c(r,.996),c(g,.478),c(b,.082)))")
-[ "$(python3 "$pngs" text "$work/orange.png")" = "$want" ] || fail "orange text shows $(python3 "$pngs" text "$work/orange.png"), not $want"
+[ "$(python3 "$captures" text "$work/orange.ppm")" = "$want" ] || fail "orange text shows $(python3 "$captures" text "$work/orange.ppm"), not $want"
 
 click 1728 1014                     # white
 await_step "white text"
 settle; shot white
-[ "$(python3 "$pngs" text "$work/white.png")" = "255,255,255" ] || fail "white text shows $(python3 "$pngs" text "$work/white.png")"
+[ "$(python3 "$captures" text "$work/white.ppm")" = "255,255,255" ] || fail "white text shows $(python3 "$captures" text "$work/white.ppm")"
 
 click 1820 1014                     # the third swatch
 await_step "red at full on the text"
 settle; shot blue
 want=$(python3 -c "r,g,b=map(int,'$plain'.split(','));print('%d,%d,%d'%(255 if r else 0,g,b))")
-[ "$(python3 "$pngs" text "$work/blue.png")" = "$want" ] || fail "third swatch text shows $(python3 "$pngs" text "$work/blue.png"), not $want"
+[ "$(python3 "$captures" text "$work/blue.ppm")" = "$want" ] || fail "third swatch text shows $(python3 "$captures" text "$work/blue.ppm"), not $want"
 
-selector_hidden=$(python3 "$pngs" digest "$work/blue.png" 476 980 760 1050)
+selector_hidden=$(python3 "$captures" digest "$work/blue.ppm" 476 980 760 1050)
 click 422 1012                      # the clock
 await_step "the pause selector appears"
 settle; shot selector
-selector_t2=$(python3 "$pngs" digest "$work/selector.png" 476 980 760 1050)
+selector_t2=$(python3 "$captures" digest "$work/selector.ppm" 476 980 760 1050)
 [ "$selector_t2" != "$selector_hidden" ] || fail "the pause selector did not appear on the display"
 
 click 726 1012                      # a longer pause
 await_step "the selector steps forward"
 settle; shot longer
-[ "$(python3 "$pngs" digest "$work/longer.png" 540 980 690 1050)" != \
-  "$(python3 "$pngs" digest "$work/selector.png" 540 980 690 1050)" ] || fail "the selector still shows the same setting"
+[ "$(python3 "$captures" digest "$work/longer.ppm" 540 980 690 1050)" != \
+  "$(python3 "$captures" digest "$work/selector.ppm" 540 980 690 1050)" ] || fail "the selector still shows the same setting"
 
 click 504 1012                      # a shorter pause
 await_step "the selector steps back"
 settle; shot shorter
-[ "$(python3 "$pngs" digest "$work/shorter.png" 540 980 690 1050)" = \
-  "$(python3 "$pngs" digest "$work/selector.png" 540 980 690 1050)" ] || fail "the selector does not show 3 s again"
+[ "$(python3 "$captures" digest "$work/shorter.ppm" 540 980 690 1050)" = \
+  "$(python3 "$captures" digest "$work/selector.ppm" 540 980 690 1050)" ] || fail "the selector does not show 3 s again"
 
-title_before=$(python3 "$pngs" digest "$work/shorter.png" 380 136 1280 246)
+title_before=$(python3 "$captures" digest "$work/shorter.ppm" 380 136 1280 246)
 click 174 346                       # lesson 3 in the lesson menu
 await_step "lesson 3 begins"
 settle; shot lesson3
-[ "$(python3 "$pngs" digest "$work/lesson3.png" 380 136 1280 246)" != "$title_before" ] || fail "the title did not change"
-grep -q '"frame":3,"frames":10,.*"path":"lessontitel"' "$work/run.out" || fail "the title clip is not on lesson 3"
+[ "$(python3 "$captures" digest "$work/lesson3.ppm" 380 136 1280 246)" != "$title_before" ] || fail "the title did not change"
+await_trace '"frame":3,"frames":10,.*"path":"lessontitel"' || fail "the title clip is not on lesson 3"
 
 status=0
 wait "$player_pid" || status=$?

@@ -49,7 +49,7 @@ if grep -q "without sound" "$work/run.err"; then fail "the disk card was not use
 
 # The screenshots: the intro shows the stage's navy around the logo; page 1
 # shows light sentence text in its panel and the speaker's portrait.
-python3 "$tests/scripts/png_checks.py" "$work/intro.png" "$work/page1.png" || fail "what the window showed"
+python3 "$tests/scripts/capture_checks.py" "$work/intro.png" "$work/page1.png" || fail "what the window showed"
 
 # The sound: the headless player's mix of the same run is exact (its device
 # keeps step with the ticks). The card's file holds the same samples, shifted

@@ -1,13 +1,14 @@
-"""Reads the pixels of the player's screenshots of the bundled course.
+"""Reads the pixels of the player's screenshots (PNG) and of captures of the
+display (binary PPM) of the bundled course.
 
 usage:
-  png_checks.py INTRO.png PAGE1.png   the intro shows the stage's navy around
+  capture_checks.py INTRO.png PAGE1.png   the intro shows the stage's navy around
                                       the logo; page 1 shows light sentence
                                       text in its panel and the portrait
-  png_checks.py pixel FILE X Y        prints the pixel as R,G,B
-  png_checks.py text FILE             prints the colour of most of the
+  capture_checks.py pixel FILE X Y        prints the pixel as R,G,B
+  capture_checks.py text FILE             prints the colour of most of the
                                       sentence panel's letters as R,G,B
-  png_checks.py digest FILE X0 Y0 X1 Y1
+  capture_checks.py digest FILE X0 Y0 X1 Y1
                                       prints a digest of that region
 """
 import struct
@@ -18,8 +19,14 @@ NAVY = (0x1E, 0x2A, 0x44)
 
 
 def pixels(path):
-    """The size and a pixel reader of an 8-bit RGB or RGBA PNG."""
+    """The size and a pixel reader of an 8-bit RGB or RGBA PNG, or of a binary
+    PPM (the tests' own captures, read without decoding)."""
     data = open(path, "rb").read()
+    if data[:2] == b"P6":
+        magic, w, h, top, raster = data.split(maxsplit=4)
+        assert int(top) == 255, f"{path}: unsupported PPM"
+        w, h = int(w), int(h)
+        return w, h, lambda x, y: tuple(raster[(y * w + x) * 3 : (y * w + x) * 3 + 3])
     assert data[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is not a PNG"
     pos, idat = 8, b""
     while pos < len(data):
