@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <vector>
 
 #include "event_json.h"
+#include "event_wait.h"
 #include "letterbox.h"
 #include "pointer.h"
 #include "renderer.h"
@@ -157,6 +159,7 @@ private:
 
     bool videoUp_ = false;
     SDL_Window* window_ = nullptr;
+    std::unique_ptr<EventWait> wait_;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int textureW_ = 0, textureH_ = 0;
@@ -279,6 +282,15 @@ bool WindowedPlayer::Impl::openWindow() {
         return false;
     }
     videoUp_ = true;
+    // With no display to reach, SDL falls back to drawing off screen: the
+    // player would run with nothing to see. Only a driver asked for by name
+    // (SDL_VIDEODRIVER) may be one without a screen.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver && (!asked || !*asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        std::cerr << "lessonplayer: cannot open a window: no display (is DISPLAY or WAYLAND_DISPLAY set?)\n";
+        return false;
+    }
     const StageDef& sd = pack_.stage;
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0) {
@@ -307,6 +319,7 @@ bool WindowedPlayer::Impl::openWindow() {
         std::cerr << "lessonplayer: cannot open a window: " << SDL_GetError() << '\n';
         return false;
     }
+    wait_ = std::make_unique<EventWait>(window_);
     SDL_StopTextInput();  // on until an input field is focused
     cursors_[static_cast<int>(CursorKind::Arrow)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     cursors_[static_cast<int>(CursorKind::Hand)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -329,6 +342,7 @@ void WindowedPlayer::Impl::closeWindow() {
     }
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
+    wait_.reset();
     if (window_) SDL_DestroyWindow(window_);
     texture_ = nullptr;
     renderer_ = nullptr;
@@ -477,7 +491,7 @@ void WindowedPlayer::Impl::waitForWork() {
     if (drawPending_)
         timeout = std::min(timeout, std::chrono::duration<double>(nextPresent_ - SteadyClock::now()).count());
     if (timeout <= 0.0005) return;
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(timeout * 1000)));
+    if (wait_) wait_->wait(static_cast<int>(std::ceil(timeout * 1000)));
 }
 
 // --- Events -------------------------------------------------------------------

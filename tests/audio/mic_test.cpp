@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include "audio_rig.h"
 #include "headless_audio.h"
@@ -76,6 +77,10 @@ struct SettingCase {
 };
 
 class MicSettings : public ::testing::TestWithParam<SettingCase> {};
+
+void PrintTo(const SettingCase& c, std::ostream* os) {
+    *os << "gain " << c.gain << ", silence level " << c.silence << ", rate " << c.rate;
+}
 
 TEST_P(MicSettings, ShapeTheSamples) {
     const SettingCase& c = GetParam();

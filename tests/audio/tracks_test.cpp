@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "audio_rig.h"
 
@@ -44,6 +45,10 @@ struct StartCase {
 };
 
 class TrackStart : public ::testing::TestWithParam<StartCase> {};
+
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.fps << " fps, frame " << c.frame << " after " << c.startTick << " ticks, " << c.channels << " channels";
+}
 
 TEST_P(TrackStart, SoundsTheFileFromTheTimeOfItsFrame) {
     const StartCase& c = GetParam();
@@ -143,6 +148,8 @@ struct TransformCase {
 };
 
 class Transform : public ::testing::TestWithParam<TransformCase> {};
+
+void PrintTo(const TransformCase& c, std::ostream* os) { *os << "volume " << c.volume << ", pan " << c.pan; }
 
 TEST_P(Transform, ScalesWhatIsAlreadyPlayingFromTheNextTick) {
     const TransformCase& c = GetParam();

@@ -11,12 +11,11 @@ captures="$tests/scripts/capture_checks.py"
 set -o errtrace
 trap 'fail "a command failed near line $LINENO"' ERR
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
-xvfb_pid=$!
+source "$(dirname "$0")/xvfb.sh"
+xvfb_pid=""
 player_pid=""
-trap '[ -n "$player_pid" ] && kill $player_pid 2>/dev/null; kill $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/display")"
+trap '[ -n "$player_pid" ] && kill $player_pid 2>/dev/null; [ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; true; rm -rf "$work"' EXIT
+start_xvfb 1920x1080x24 "$work/xvfb.txt" || { fail "Xvfb did not start: $(tail -1 "$work/xvfb.txt")"; finish; }
 [ -f "$tests/scripts/lsan.supp" ] && export LSAN_OPTIONS="suppressions=$tests/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 orange='{"am":1,"ao":0,"bm":0.082,"bo":0,"gm":0.478,"go":0,"rm":0.996,"ro":0}'

@@ -74,12 +74,8 @@ screenshot $work/own.png
 tick 2400
 EOF
 
-# Xvfb picks a free display and tells its number.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$work/display")"
+source "$tests/scripts/xvfb.sh"
+start_xvfb 800x600x24 "$work/xvfb.txt" || fail "Xvfb did not start: $(tail -1 "$work/xvfb.txt")"
 
 # Mesa's software GL, which SDL would pick on Xvfb, leaks at unload where a
 # sanitizer build checks for leaks; SDL's software renderer draws the same
@@ -87,6 +83,15 @@ export DISPLAY=":$(head -1 "$work/display")"
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 printf 'leak:libdbus\nleak:libasound\n' >"$work/lsan.supp"
 export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# With no display to reach, the player says so and ends, rather than run
+# with nothing on any screen.
+status=0
+env -u WAYLAND_DISPLAY DISPLAY=:9999 "$player" --windowed --course "$work/pack" >"$work/none.out" 2>"$work/none.err" || status=$?
+if ! grep -q "not built in" "$work/none.err"; then
+  [ "$status" != 0 ] || fail "with no display the player ran on"
+  grep -q "^lessonplayer: cannot open a window: no display" "$work/none.err" || fail "with no display: $(cat "$work/none.err")"
+fi
 
 PATH="$work/bin:$PATH" "$player" --windowed --trace --script "$work/script.txt" --course "$work/pack" \
   >"$work/trace.txt" 2>"$work/stderr.txt" &
