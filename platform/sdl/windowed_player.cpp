@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -104,6 +105,7 @@ public:
 
 private:
     bool openWindow();
+    bool startVideo();
     void closeWindow();
     bool finished() const { return exitRequested_ || closed_ || scriptDone_; }
     void trace(const std::string& line);
@@ -273,24 +275,38 @@ void WindowedPlayer::Impl::lifecycle(bool active) {
 
 // --- The window --------------------------------------------------------------
 
+// Starts SDL's video on a real display. With none to reach, SDL falls back
+// to drawing off screen, and the player would run with nothing to see; only
+// a driver asked for by name (SDL_VIDEODRIVER) may be one without a screen.
+// A display that is named but turns the connection away (a busy X server
+// may, for a moment) is tried a few times before the player gives up.
+bool WindowedPlayer::Impl::startVideo() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    bool named = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::cerr << "lessonplayer: cannot open a window: " << SDL_GetError() << '\n';
+            return false;
+        }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        bool screenless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        if (!screenless || (asked && *asked)) break;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (!named || attempt == 4) {
+            std::cerr << "lessonplayer: cannot open a window: no display (is DISPLAY or WAYLAND_DISPLAY set?)\n";
+            return false;
+        }
+        SDL_Delay(250);
+    }
+    videoUp_ = true;
+    return true;
+}
+
 bool WindowedPlayer::Impl::openWindow() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "lessonplayer: cannot open a window: " << SDL_GetError() << '\n';
-        return false;
-    }
-    videoUp_ = true;
-    // With no display to reach, SDL falls back to drawing off screen: the
-    // player would run with nothing to see. Only a driver asked for by name
-    // (SDL_VIDEODRIVER) may be one without a screen.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if (driver && (!asked || !*asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        std::cerr << "lessonplayer: cannot open a window: no display (is DISPLAY or WAYLAND_DISPLAY set?)\n";
-        return false;
-    }
+    if (!startVideo()) return false;
     const StageDef& sd = pack_.stage;
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0) {

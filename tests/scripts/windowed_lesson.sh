@@ -4,7 +4,7 @@
 # and portrait, speaks sentence 1 when the timeline reaches its label, and
 # moves on to page 2 by itself after the pause.
 source "$(dirname "$0")/lib.sh" "$@"
-for tool in Xvfb python3; do
+for tool in Xvfb xdotool python3; do
   command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
 done
 

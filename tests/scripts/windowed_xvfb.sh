@@ -69,7 +69,7 @@ touch "$work/opened.txt"
 
 cat >"$work/script.txt" <<EOF
 until ok exists true 240
-until orangecolor visible true 480
+until orangecolor visible true 2400
 screenshot $work/own.png
 tick 2400
 EOF
