@@ -15,6 +15,7 @@
 #include "pointer.h"
 #include "renderer.h"
 #include "stage_picture.h"
+#include "temp_dir.h"
 
 namespace lp::test {
 namespace {
@@ -213,9 +214,10 @@ TEST(Picture, AButtonShowsTheLookOfThePointerOverIt) {
 }
 
 // Writes a tiny SVG (a red square filling its view box) and a 2 x 2 blue PNG.
-std::string writeImages() {
-    auto dir = std::filesystem::temp_directory_path() / "lp_picture_images";
-    std::filesystem::create_directories(dir);
+// Each test writes its own: ctest runs the cases side by side, and one
+// rewriting a file another is reading would make both flaky.
+std::string writeImages(const TempDir& folder) {
+    std::filesystem::path dir = folder.path();
     std::ofstream(dir / "square.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" )"
                                       << R"(viewBox="0 0 10 10"><rect width="10" height="10" fill="#ff0000"/></svg>)";
     cairo_surface_t* png = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 2);
@@ -229,7 +231,8 @@ std::string writeImages() {
 }
 
 TEST(Picture, SvgArtIsDrawnSharpAtTheScaleShown) {
-    std::string dir = writeImages();
+    TempDir images;
+    std::string dir = writeImages(images);
     Running r(pack({clip("main", {image(5, 5, 10, 10, "square.svg"), image(30, 5, 20, 20, "blue.png")})}, 60, 30,
                    {0, 0, 0, 255}, dir));
     // At 4 x the square covers device pixels 20..59 exactly: an SVG drawn at
@@ -242,7 +245,8 @@ TEST(Picture, SvgArtIsDrawnSharpAtTheScaleShown) {
 }
 
 TEST(Picture, RedrawsWhenSomethingVisibleChangedAndOnlyThen) {
-    std::string dir = writeImages();
+    TempDir images;
+    std::string dir = writeImages(images);
     Running r(pack(
         {
             clip("main", {image(0, 0, 40, 40, "square.svg"), child("tint", "tint", 50, 0)}),
