@@ -69,11 +69,15 @@ ref.frombytes(data[at:at + (len(data) - at) // 8 * 8])
 card, ref = card[0::2], ref[0::2]
 onset = next(i for i, v in enumerate(ref) if abs(v) > 0.01)
 print(f"sentence 1 begins {onset / 44100:.3f} s into the reference run")
-# The card's start-up silence: where the reference's first second of speech lies in the card's file.
+# The card's start-up silence (longer on a busy machine): where speech first
+# crosses the same level in the card's file. Only near-silent lead samples
+# may be missing there, so the first loud sample is the same one.
+card_onset = next((i for i, v in enumerate(card) if abs(v) > 0.01), None)
+assert card_onset is not None and card_onset >= onset, "the card's file holds no sentence 1"
+shift = card_onset - onset
 probe = ref[onset:onset + 44100]
-shift = next((s for s in range(0, 44100)
-              if all(card[onset + s + i] == probe[i] for i in range(0, len(probe), 97))), None)
-assert shift is not None, "the card's file does not hold sentence 1 within a second of the reference"
+assert all(card[onset + shift + i] == probe[i] for i in range(len(probe))), \
+    f"the card's file does not hold sentence 1 where its speech begins, {card_onset / 44100:.3f} s in"
 end = min(len(ref), len(card) - shift) - 4410
 diff = [i for i in range(onset - 4410, end) if card[i + shift] != ref[i]]
 # A track that starts between two of the card's buffers leaves out the

@@ -20,7 +20,7 @@ start_xvfb() {
       kill -0 "$xvfb_pid" 2>/dev/null || break
       # Ours once the lock names this server (another's server may answer
       # on the number while this one is still finding it taken).
-      if [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ] &&
+      if [ "$({ tr -d ' \n' <"/tmp/.X$n-lock"; } 2>/dev/null)" = "$xvfb_pid" ] &&
         DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
         export DISPLAY=":$n"
         return 0
