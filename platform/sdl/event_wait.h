@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 struct SDL_Window;
 
 namespace lp {
@@ -18,15 +16,11 @@ namespace lp {
 class EventWait {
 public:
     explicit EventWait(SDL_Window* window);
-    ~EventWait();
-    EventWait(const EventWait&) = delete;
-    EventWait& operator=(const EventWait&) = delete;
 
     void wait(int milliseconds);
 
 private:
-    struct X11;
-    std::unique_ptr<X11> x11_;
+    void* x11Display_ = nullptr;  // the window's X Display, where it is on X11
 };
 
 }  // namespace lp
