@@ -6,16 +6,16 @@
 #include <iostream>
 #include <variant>
 
-#include "course_contract.h"
-#include "headless_audio.h"
-#include "headless_player.h"
-#include "options.h"
-#include "pack_loader.h"
-#include "renderer.h"
-#include "sections.h"
-#include "stage.h"
+#include "app/options.h"
+#include "app/sections.h"
+#include "content/course_contract.h"
+#include "content/pack_loader.h"
+#include "platform/audio/headless_audio.h"
+#include "platform/headless/headless_player.h"
+#include "platform/render/renderer.h"
+#include "runtime/stage.h"
 #ifdef LP_HAVE_WINDOW
-#include "windowed_player.h"
+#include "platform/sdl/windowed_player.h"
 #endif
 
 namespace {

@@ -1,7 +1,7 @@
-#include "sections.h"
+#include "app/sections.h"
 
-#include "install.h"
-#include "startup.h"
+#include "lesson/install.h"
+#include "shell/startup.h"
 
 namespace lp {
 

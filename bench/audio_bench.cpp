@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "audio_engine.h"
-#include "runtime/pack_builder.h"
-#include "sound_file.h"
-#include "stage.h"
-#include "temp_dir.h"
+#include "platform/audio/audio_engine.h"
+#include "platform/audio/sound_file.h"
+#include "runtime/stage.h"
+#include "tests/runtime/pack_builder.h"
+#include "tests/temp_dir.h"
 
 namespace {
 

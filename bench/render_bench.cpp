@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "pack_builder.h"
-#include "renderer.h"
-#include "stage_picture.h"
+#include "platform/render/renderer.h"
+#include "platform/render/stage_picture.h"
+#include "tests/platform/pack_builder.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "pack_builder.h"
-#include "stage.h"
+#include "runtime/stage.h"
+#include "tests/runtime/pack_builder.h"
 
 namespace {
 

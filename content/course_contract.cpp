@@ -1,4 +1,4 @@
-#include "course_contract.h"
+#include "content/course_contract.h"
 
 #include <algorithm>
 #include <array>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "defs.h"
+#include "runtime/defs.h"
 
 namespace lp {
 

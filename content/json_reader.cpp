@@ -1,4 +1,4 @@
-#include "json_reader.h"
+#include "content/json_reader.h"
 
 #include <algorithm>
 #include <cmath>

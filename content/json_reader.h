@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "defs.h"
-#include "pack_loader.h"
+#include "content/pack_loader.h"
+#include "runtime/defs.h"
 
 namespace lp::content {
 

@@ -1,4 +1,4 @@
-#include "pack_files.h"
+#include "content/pack_files.h"
 
 #include <cairo.h>
 #include <ft2build.h>

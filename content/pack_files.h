@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "json_reader.h"
+#include "content/json_reader.h"
 
 namespace lp::content {
 

@@ -1,13 +1,13 @@
-#include "pack_loader.h"
+#include "content/pack_loader.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 
-#include "json_reader.h"
-#include "pack_files.h"
-#include "symbol_reader.h"
+#include "content/json_reader.h"
+#include "content/pack_files.h"
+#include "content/symbol_reader.h"
 
 namespace lp {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "defs.h"
+#include "runtime/defs.h"
 
 namespace lp {
 

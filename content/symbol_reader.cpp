@@ -1,4 +1,4 @@
-#include "symbol_reader.h"
+#include "content/symbol_reader.h"
 
 #include <algorithm>
 #include <cctype>

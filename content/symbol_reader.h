@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "defs.h"
-#include "json_reader.h"
-#include "pack_files.h"
+#include "content/json_reader.h"
+#include "content/pack_files.h"
+#include "runtime/defs.h"
 
 namespace lp::content {
 

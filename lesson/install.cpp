@@ -1,9 +1,9 @@
-#include "install.h"
+#include "lesson/install.h"
 
-#include "lesson_menu.h"
-#include "pause_timer.h"
-#include "sentence_pages.h"
-#include "tracks.h"
+#include "lesson/lesson_menu.h"
+#include "lesson/pause_timer.h"
+#include "lesson/sentence_pages.h"
+#include "lesson/tracks.h"
 
 namespace lp::lesson {
 

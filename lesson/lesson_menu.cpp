@@ -1,10 +1,10 @@
-#include "lesson_menu.h"
+#include "lesson/lesson_menu.h"
 
 #include <string>
 
-#include "page_table.h"
-#include "pause_timer.h"
-#include "tracks.h"
+#include "lesson/page_table.h"
+#include "lesson/pause_timer.h"
+#include "lesson/tracks.h"
 
 namespace lp::lesson {
 

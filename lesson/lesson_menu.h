@@ -2,7 +2,7 @@
 // The lesson menu (lessonmenu/lesson1..lesson10) and the title clip
 // lessontitel, which sets the conversation card conver1 as it changes.
 
-#include "stage.h"
+#include "runtime/stage.h"
 
 namespace lp::lesson {
 

@@ -1,4 +1,4 @@
-#include "page_table.h"
+#include "lesson/page_table.h"
 
 #include <cassert>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "pause_timer.h"
+#include "lesson/pause_timer.h"
 
 #include <string>
 

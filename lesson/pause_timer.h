@@ -2,7 +2,7 @@
 // The repetition pause: the selector timerr holds the setting ("t1".."t4"),
 // the timer timerr/delaytime counts it out and then moves the pages on.
 
-#include "stage.h"
+#include "runtime/stage.h"
 
 namespace lp::lesson {
 

@@ -1,7 +1,7 @@
-#include "sentence_pages.h"
+#include "lesson/sentence_pages.h"
 
-#include "page_table.h"
-#include "tracks.h"
+#include "lesson/page_table.h"
+#include "lesson/tracks.h"
 
 namespace lp::lesson {
 

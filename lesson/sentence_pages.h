@@ -1,5 +1,5 @@
 #pragma once
-#include "stage.h"
+#include "runtime/stage.h"
 
 namespace lp::lesson {
 

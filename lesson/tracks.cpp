@@ -1,9 +1,9 @@
-#include "tracks.h"
+#include "lesson/tracks.h"
 
 #include <string>
 
-#include "page_table.h"
-#include "pause_timer.h"
+#include "lesson/page_table.h"
+#include "lesson/pause_timer.h"
 
 namespace lp::lesson {
 

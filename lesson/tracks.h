@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "stage.h"
+#include "runtime/stage.h"
 
 namespace lp::lesson {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "events.h"
+#include "runtime/events.h"
 
 namespace lp {
 

@@ -1,10 +1,10 @@
-#include "clip.h"
+#include "runtime/clip.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "stage.h"
-#include "tween.h"
+#include "runtime/stage.h"
+#include "runtime/tween.h"
 
 namespace lp {
 

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "colour_transform.h"
-#include "defs.h"
-#include "events.h"
-#include "frame_ref.h"
+#include "runtime/colour_transform.h"
+#include "runtime/defs.h"
+#include "runtime/events.h"
+#include "runtime/frame_ref.h"
 
 namespace lp {
 

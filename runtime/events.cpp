@@ -1,4 +1,4 @@
-#include "events.h"
+#include "runtime/events.h"
 
 namespace lp {
 

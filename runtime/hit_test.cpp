@@ -1,10 +1,10 @@
-#include "hit_test.h"
+#include "runtime/hit_test.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "tween.h"
+#include "runtime/tween.h"
 
 namespace lp {
 

@@ -6,9 +6,9 @@
 
 #include <optional>
 
-#include "clip.h"
-#include "defs.h"
-#include "stage.h"
+#include "runtime/clip.h"
+#include "runtime/defs.h"
+#include "runtime/stage.h"
 
 namespace lp {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "audio_api.h"
+#include "runtime/audio_api.h"
 
 namespace lp {
 

@@ -1,4 +1,4 @@
-#include "pointer.h"
+#include "runtime/pointer.h"
 
 namespace lp {
 

@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "hit_test.h"
-#include "stage.h"
+#include "runtime/hit_test.h"
+#include "runtime/stage.h"
 
 namespace lp {
 

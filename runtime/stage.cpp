@@ -1,8 +1,8 @@
-#include "stage.h"
+#include "runtime/stage.h"
 
 #include <algorithm>
 
-#include "tween.h"
+#include "runtime/tween.h"
 
 namespace lp {
 

@@ -11,10 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "clip.h"
-#include "defs.h"
-#include "events.h"
-#include "host.h"
+#include "runtime/clip.h"
+#include "runtime/defs.h"
+#include "runtime/events.h"
+#include "runtime/host.h"
 
 namespace lp {
 

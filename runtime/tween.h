@@ -1,5 +1,5 @@
 #pragma once
-#include "defs.h"
+#include "runtime/defs.h"
 
 namespace lp {
 

@@ -1,9 +1,9 @@
-#include "control_bar.h"
+#include "shell/control_bar.h"
 
 #include <string>
 
-#include "pause_timer.h"
-#include "tracks.h"
+#include "lesson/pause_timer.h"
+#include "lesson/tracks.h"
 
 namespace lp::shell {
 

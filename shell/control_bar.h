@@ -2,8 +2,8 @@
 // The main control bar: transport, text visibility and colour, the pause
 // selector and its arrows, the lesson movie arrows and the volume slider.
 
-#include "colour_transform.h"
-#include "stage.h"
+#include "runtime/colour_transform.h"
+#include "runtime/stage.h"
 
 namespace lp::shell {
 

@@ -1,6 +1,6 @@
-#include "startup.h"
+#include "shell/startup.h"
 
-#include "control_bar.h"
+#include "shell/control_bar.h"
 
 namespace lp::shell {
 

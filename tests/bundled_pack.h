@@ -5,7 +5,7 @@
 
 #include <variant>
 
-#include "pack_loader.h"
+#include "content/pack_loader.h"
 
 namespace lp::test {
 

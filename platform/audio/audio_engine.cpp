@@ -1,4 +1,4 @@
-#include "audio_engine.h"
+#include "platform/audio/audio_engine.h"
 
 #include <SDL.h>
 #include <sndfile.h>
@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine_mic.h"
-#include "mixer.h"
-#include "played_clock.h"
-#include "stage.h"
-#include "track_decoder.h"
+#include "platform/audio/engine_mic.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/played_clock.h"
+#include "platform/audio/track_decoder.h"
+#include "runtime/stage.h"
 
 namespace lp {
 

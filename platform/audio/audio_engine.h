@@ -30,9 +30,9 @@
 #include <memory>
 #include <string>
 
-#include "audio_api.h"
-#include "clock.h"
-#include "host.h"
+#include "platform/clock.h"
+#include "runtime/audio_api.h"
+#include "runtime/host.h"
 
 namespace lp {
 

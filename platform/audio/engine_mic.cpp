@@ -1,4 +1,4 @@
-#include "engine_mic.h"
+#include "platform/audio/engine_mic.h"
 
 #include <SDL.h>
 

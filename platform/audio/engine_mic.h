@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "audio_api.h"
-#include "sound_file.h"
-#include "spsc_ring.h"
+#include "platform/audio/sound_file.h"
+#include "platform/audio/spsc_ring.h"
+#include "runtime/audio_api.h"
 
 namespace lp::audio {
 

@@ -1,4 +1,4 @@
-#include "headless_audio.h"
+#include "platform/audio/headless_audio.h"
 
 #include <utility>
 

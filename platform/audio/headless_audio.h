@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "audio_engine.h"
-#include "headless_player.h"
+#include "platform/audio/audio_engine.h"
+#include "platform/headless/headless_player.h"
 
 namespace lp {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "sound_file.h"
-#include "spsc_ring.h"
+#include "platform/audio/sound_file.h"
+#include "platform/audio/spsc_ring.h"
 
 namespace lp::audio {
 

@@ -1,4 +1,4 @@
-#include "played_clock.h"
+#include "platform/audio/played_clock.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "track_decoder.h"
+#include "platform/audio/track_decoder.h"
 
 #include <algorithm>
 #include <chrono>

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "mixer.h"
-#include "sound_file.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/sound_file.h"
 
 namespace lp::audio {
 

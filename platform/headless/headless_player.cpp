@@ -1,9 +1,9 @@
-#include "headless_player.h"
+#include "platform/headless/headless_player.h"
 
 #include <iostream>
 
-#include "event_json.h"
-#include "script_runner.h"
+#include "platform/script/event_json.h"
+#include "platform/script/script_runner.h"
 
 namespace lp {
 

@@ -7,9 +7,9 @@
 #include <iosfwd>
 #include <string>
 
-#include "host.h"
-#include "script_env.h"
-#include "stage.h"
+#include "platform/script/script_env.h"
+#include "runtime/host.h"
+#include "runtime/stage.h"
 
 namespace lp {
 

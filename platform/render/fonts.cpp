@@ -1,4 +1,4 @@
-#include "fonts.h"
+#include "platform/render/fonts.h"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>

@@ -6,7 +6,7 @@
 
 #include <pango/pango.h>
 
-#include "defs.h"
+#include "runtime/defs.h"
 
 namespace lp {
 

@@ -1,4 +1,4 @@
-#include "images.h"
+#include "platform/render/images.h"
 
 #include <librsvg/rsvg.h>
 

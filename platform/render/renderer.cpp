@@ -1,4 +1,4 @@
-#include "renderer.h"
+#include "platform/render/renderer.h"
 
 #include <pango/pangocairo.h>
 
@@ -6,8 +6,8 @@
 #include <array>
 #include <cmath>
 
-#include "fonts.h"
-#include "tween.h"
+#include "platform/render/fonts.h"
+#include "runtime/tween.h"
 
 namespace lp {
 

@@ -19,10 +19,10 @@
 #include <string>
 #include <unordered_map>
 
-#include "colour_transform.h"
-#include "hit_test.h"
-#include "images.h"
-#include "stage.h"
+#include "platform/render/images.h"
+#include "runtime/colour_transform.h"
+#include "runtime/hit_test.h"
+#include "runtime/stage.h"
 
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoLayout PangoLayout;

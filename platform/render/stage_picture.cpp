@@ -1,4 +1,4 @@
-#include "stage_picture.h"
+#include "platform/render/stage_picture.h"
 
 namespace lp {
 

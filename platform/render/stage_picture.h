@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "renderer.h"
+#include "platform/render/renderer.h"
 
 namespace lp {
 

@@ -1,4 +1,4 @@
-#include "clip_json.h"
+#include "platform/script/clip_json.h"
 
 #include <set>
 

@@ -2,7 +2,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "stage.h"
+#include "runtime/stage.h"
 
 namespace lp {
 

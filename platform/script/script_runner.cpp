@@ -1,10 +1,10 @@
-#include "script_runner.h"
+#include "platform/script/script_runner.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "clip_json.h"
-#include "event_json.h"
+#include "platform/script/clip_json.h"
+#include "platform/script/event_json.h"
 
 namespace lp {
 

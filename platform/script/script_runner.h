@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "script_env.h"
-#include "stage.h"
+#include "platform/script/script_env.h"
+#include "runtime/stage.h"
 
 namespace lp {
 

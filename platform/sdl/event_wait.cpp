@@ -1,4 +1,4 @@
-#include "event_wait.h"
+#include "platform/sdl/event_wait.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

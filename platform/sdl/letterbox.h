@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "hit_test.h"
+#include "runtime/hit_test.h"
 
 namespace lp {
 

@@ -1,4 +1,4 @@
-#include "text_edit.h"
+#include "platform/sdl/text_edit.h"
 
 #include <algorithm>
 

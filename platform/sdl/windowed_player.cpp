@@ -1,4 +1,4 @@
-#include "windowed_player.h"
+#include "platform/sdl/windowed_player.h"
 
 #include <SDL.h>
 
@@ -11,16 +11,16 @@
 #include <iostream>
 #include <vector>
 
-#include "event_json.h"
-#include "event_wait.h"
-#include "letterbox.h"
-#include "pointer.h"
-#include "renderer.h"
-#include "script_env.h"
-#include "script_runner.h"
-#include "stage_picture.h"
-#include "text_edit.h"
-#include "web_address.h"
+#include "platform/render/renderer.h"
+#include "platform/render/stage_picture.h"
+#include "platform/script/event_json.h"
+#include "platform/script/script_env.h"
+#include "platform/script/script_runner.h"
+#include "platform/sdl/event_wait.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/text_edit.h"
+#include "platform/sdl/web_address.h"
+#include "runtime/pointer.h"
 
 namespace lp {
 

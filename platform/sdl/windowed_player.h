@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "clock.h"
-#include "defs.h"
-#include "host.h"
-#include "stage.h"
+#include "platform/clock.h"
+#include "runtime/defs.h"
+#include "runtime/host.h"
+#include "runtime/stage.h"
 
 namespace lp {
 

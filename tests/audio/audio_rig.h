@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "../temp_dir.h"
-#include "audio_engine.h"
-#include "runtime/pack_builder.h"
-#include "stage.h"
+#include "platform/audio/audio_engine.h"
+#include "runtime/stage.h"
+#include "tests/runtime/pack_builder.h"
 
 namespace lp::test {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <deque>
 
-#include "audio_rig.h"
+#include "tests/audio/audio_rig.h"
 
 namespace lp::test {
 namespace {

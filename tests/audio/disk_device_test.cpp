@@ -11,7 +11,7 @@
 #include <fstream>
 #include <thread>
 
-#include "audio_rig.h"
+#include "tests/audio/audio_rig.h"
 
 namespace lp::test {
 namespace {

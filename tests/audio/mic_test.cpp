@@ -8,8 +8,8 @@
 #include <cmath>
 #include <ostream>
 
-#include "audio_rig.h"
-#include "headless_audio.h"
+#include "platform/audio/headless_audio.h"
+#include "tests/audio/audio_rig.h"
 
 namespace lp::test {
 namespace {

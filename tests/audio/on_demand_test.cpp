@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "audio_rig.h"
+#include "tests/audio/audio_rig.h"
 
 namespace lp::test {
 namespace {

@@ -2,7 +2,7 @@
 // and each deliberately broken copy of it gives the breach that names its
 // fault.
 
-#include "course_contract.h"
+#include "content/course_contract.h"
 
 #include <gtest/gtest.h>
 

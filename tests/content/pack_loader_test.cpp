@@ -1,7 +1,7 @@
 // The course pack loader: the mini fixture loads with every value in place,
 // and each kind of broken pack ends the load with the one fault it holds.
 
-#include "pack_loader.h"
+#include "content/pack_loader.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../bundled_pack.h"
-#include "course_sources.h"
+#include "tools/coursebuild/course_sources.h"
 
 namespace lp::test {
 

@@ -6,9 +6,9 @@
 
 #include <array>
 
-#include "course_contract.h"
-#include "course_data.h"
-#include "tween.h"
+#include "content/course_contract.h"
+#include "runtime/tween.h"
+#include "tests/course/course_data.h"
 
 namespace lp::test {
 namespace {

@@ -1,7 +1,7 @@
 // Reading a lesson file: what an author writes comes through whole, and
 // each mistake is reported with its file and line.
 
-#include "course_sources.h"
+#include "tools/coursebuild/course_sources.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -14,7 +14,7 @@
 #include <set>
 #include <sstream>
 
-#include "course_data.h"
+#include "tests/course/course_data.h"
 
 namespace lp::test {
 namespace {

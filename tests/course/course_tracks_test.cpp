@@ -12,7 +12,7 @@
 #include <functional>
 #include <map>
 
-#include "course_data.h"
+#include "tests/course/course_data.h"
 
 namespace lp::test {
 namespace {

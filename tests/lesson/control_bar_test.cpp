@@ -1,9 +1,9 @@
 // The main control bar: transport, text, colours, pause selector, lesson
 // movie and volume.
-#include "control_bar.h"
+#include "shell/control_bar.h"
 
-#include "course_player.h"
-#include "page_table.h"
+#include "lesson/page_table.h"
+#include "tests/lesson/course_player.h"
 
 namespace lp::test {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../bundled_pack.h"
-#include "sections.h"
-#include "stage.h"
+#include "app/sections.h"
+#include "runtime/stage.h"
 
 namespace lp::test {
 

@@ -1,8 +1,8 @@
 // The lesson menu sets pages, title, vocabulary page and card to one lesson.
-#include "lesson_menu.h"
+#include "lesson/lesson_menu.h"
 
-#include "course_player.h"
-#include "page_table.h"
+#include "lesson/page_table.h"
+#include "tests/lesson/course_player.h"
 
 namespace lp::test {
 namespace {

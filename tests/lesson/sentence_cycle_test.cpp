@@ -1,5 +1,5 @@
 // The lesson speaks by itself: page, track, cue, pause, next page.
-#include "course_player.h"
+#include "tests/lesson/course_player.h"
 
 namespace lp::test {
 namespace {

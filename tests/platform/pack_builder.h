@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "defs.h"
-#include "host.h"
-#include "stage.h"
+#include "runtime/defs.h"
+#include "runtime/host.h"
+#include "runtime/stage.h"
 
 namespace lp::test {
 

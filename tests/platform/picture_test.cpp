@@ -11,11 +11,11 @@
 #include <optional>
 #include <string>
 
-#include "pack_builder.h"
-#include "pointer.h"
-#include "renderer.h"
-#include "stage_picture.h"
-#include "temp_dir.h"
+#include "platform/render/renderer.h"
+#include "platform/render/stage_picture.h"
+#include "runtime/pointer.h"
+#include "tests/platform/pack_builder.h"
+#include "tests/temp_dir.h"
 
 namespace lp::test {
 namespace {

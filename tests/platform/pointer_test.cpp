@@ -1,14 +1,14 @@
 // Hit-testing against what is drawn, and the pointer events it leads to.
 
-#include "pointer.h"
+#include "runtime/pointer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "hit_test.h"
-#include "pack_builder.h"
+#include "runtime/hit_test.h"
+#include "tests/platform/pack_builder.h"
 
 namespace lp::test {
 namespace {

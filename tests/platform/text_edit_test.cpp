@@ -1,14 +1,14 @@
 // The window's pure parts: editing an input field's text, fitting the stage
 // into the window, and which addresses go to the browser.
 
-#include "text_edit.h"
+#include "platform/sdl/text_edit.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "letterbox.h"
-#include "web_address.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/web_address.h"
 
 namespace lp {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <limits>
 
-#include "stage_fixture.h"
+#include "tests/runtime/stage_fixture.h"
 
 namespace lp::test {
 namespace {

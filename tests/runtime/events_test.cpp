@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "stage_fixture.h"
+#include "tests/runtime/stage_fixture.h"
 
 namespace lp::test {
 namespace {

@@ -1,7 +1,7 @@
 // Frame actions: when they run, nested jumps from inside them, and the
 // creation and discarding of children on their parent's frame ranges.
 
-#include "stage_fixture.h"
+#include "tests/runtime/stage_fixture.h"
 
 namespace lp::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "defs.h"
+#include "runtime/defs.h"
 
 namespace lp::test {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "pack_builder.h"
-#include "stage.h"
+#include "runtime/stage.h"
+#include "tests/runtime/pack_builder.h"
 
 namespace lp::test {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "stage_fixture.h"
+#include "tests/runtime/stage_fixture.h"
 
 namespace lp::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "audio.h"
+#include "tools/coursebuild/audio.h"
 
 #include <ebur128.h>
 #include <rubberband/RubberBandStretcher.h>
@@ -10,7 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "layout.h"
+#include "tools/coursebuild/layout.h"
 
 namespace cb {
 namespace fs = std::filesystem;

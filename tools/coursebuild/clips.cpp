@@ -1,4 +1,4 @@
-#include "clips.h"
+#include "tools/coursebuild/clips.h"
 
 #include <sndfile.h>
 
@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "layout.h"
+#include "tools/coursebuild/layout.h"
 
 namespace cb {
 namespace fs = std::filesystem;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "audio.h"
-#include "speech.h"
+#include "tools/coursebuild/audio.h"
+#include "tools/coursebuild/speech.h"
 
 namespace cb {
 

@@ -1,4 +1,4 @@
-#include "course_sources.h"
+#include "tools/coursebuild/course_sources.h"
 
 #include <algorithm>
 #include <cctype>

@@ -19,11 +19,11 @@
 #include <stdexcept>
 #include <thread>
 
-#include "clips.h"
-#include "course_sources.h"
-#include "layout.h"
-#include "symbols.h"
-#include "tracks.h"
+#include "tools/coursebuild/clips.h"
+#include "tools/coursebuild/course_sources.h"
+#include "tools/coursebuild/layout.h"
+#include "tools/coursebuild/symbols.h"
+#include "tools/coursebuild/tracks.h"
 
 namespace fs = std::filesystem;
 using namespace cb;

@@ -1,4 +1,4 @@
-#include "speech.h"
+#include "tools/coursebuild/speech.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "audio.h"
+#include "tools/coursebuild/audio.h"
 
 namespace cb {
 

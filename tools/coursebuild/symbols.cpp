@@ -1,11 +1,11 @@
-#include "symbols.h"
+#include "tools/coursebuild/symbols.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
 
-#include "layout.h"
+#include "tools/coursebuild/layout.h"
 
 namespace cb {
 using namespace layout;

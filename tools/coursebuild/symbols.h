@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "course_sources.h"
-#include "tracks.h"
+#include "tools/coursebuild/course_sources.h"
+#include "tools/coursebuild/tracks.h"
 
 namespace cb {
 

@@ -1,10 +1,10 @@
-#include "tracks.h"
+#include "tools/coursebuild/tracks.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "layout.h"
+#include "tools/coursebuild/layout.h"
 
 namespace cb {
 

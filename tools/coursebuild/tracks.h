@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "audio.h"
+#include "tools/coursebuild/audio.h"
 
 namespace cb {
 
