@@ -8,7 +8,6 @@
 
 #include "app/options.h"
 #include "app/sections.h"
-#include "content/course_contract.h"
 #include "content/pack_loader.h"
 #include "platform/audio/headless_audio.h"
 #include "platform/headless/headless_player.h"

@@ -1,13 +1,41 @@
 #include "app/sections.h"
 
-#include "lesson/install.h"
-#include "shell/startup.h"
+#include <algorithm>
+
+#include "lesson/section.h"
+#include "shell/section.h"
+#include "vocabulary/section.h"
 
 namespace lp {
 
+namespace {
+
+// In install order: the root scene's frame actions come first, so that on a
+// frame that several sections act on, the shell's set-up runs before them.
+constexpr Section kSections[] = {
+    {"shell", shell::install, shell::checkCourse, {}},
+    {"lesson", lesson::install, lesson::checkCourse, {}},
+    {"vocabulary", vocabulary::install, vocabulary::checkCourse, {}},
+};
+
+}  // namespace
+
+std::span<const Section> sections() { return kSections; }
+
 void installSections(Stage& stage) {
-    shell::installRootScene(stage);
-    lesson::install(stage);
+    for (const Section& s : kSections) s.install(stage);
+}
+
+std::vector<Breach> checkCourse(const PackDef& pack) {
+    CourseCheck check(pack);
+    for (const Section& s : kSections) s.checkCourse(check);
+    return check.breaches();
+}
+
+bool isExpectedWarning(std::string_view warning) {
+    return std::any_of(std::begin(kSections), std::end(kSections), [&](const Section& s) {
+        return std::find(s.expectedWarnings.begin(), s.expectedWarnings.end(), warning) != s.expectedWarnings.end();
+    });
 }
 
 }  // namespace lp

@@ -1,9 +1,36 @@
 #pragma once
+// The one list of the system's sections. Each section installs its frame
+// actions and handlers on a stage and states the rules its content keeps;
+// the players, the course check and the tests all go through this list.
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "content/course_rules.h"
 #include "runtime/stage.h"
 
 namespace lp {
 
+struct Section {
+    std::string_view name;
+    void (*install)(Stage&);
+    void (*checkCourse)(CourseCheck&);
+    // Content warnings that the section's own behaviour causes on a course
+    // that keeps every rule (a command to a clip that is, by design, not
+    // there at that moment); any other warning is a fault.
+    std::span<const std::string_view> expectedWarnings;
+};
+
+std::span<const Section> sections();
+
 // Attaches every section's frame actions to the stage, before it starts.
 void installSections(Stage& stage);
+
+// Every breach of the pack against every section's rules, section by section.
+std::vector<Breach> checkCourse(const PackDef& pack);
+
+// Whether a content warning is one that a section's behaviour causes.
+bool isExpectedWarning(std::string_view warning);
 
 }  // namespace lp

@@ -1,7 +1,6 @@
-#include "lesson/install.h"
-
 #include "lesson/lesson_menu.h"
 #include "lesson/pause_timer.h"
+#include "lesson/section.h"
 #include "lesson/sentence_pages.h"
 #include "lesson/tracks.h"
 

@@ -6,11 +6,6 @@
 
 namespace lp::lesson {
 
-inline constexpr const char* kLessonMenu = "lessonmenu";
-
-// The conversation card label of lesson k: "L1".."L6", then "l7".."l10".
-const char* cardLabel(int lesson);
-
 void installLessonMenu(Stage& stage);
 void installLessonTitles(Stage& stage);
 

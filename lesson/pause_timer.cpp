@@ -1,27 +1,29 @@
 #include "lesson/pause_timer.h"
 
-#include <string>
+#include "lesson/operations.h"
+#include "lesson/paths.h"
+#include "lesson/pause_table.h"
 
 namespace lp::lesson {
 
 void startPauseForSetting(Stage& stage) {
-    const std::string& setting = stage.at("timerr").currentLabel();
-    for (const char* t : {"t1", "t2", "t3", "t4"}) {
-        if (setting == t) {
-            stage.at(kDelayTime).playFrom(t);
+    const std::string& setting = stage.at(paths::timerr).currentLabel();
+    for (const PauseSetting& p : kPauseSettings) {
+        if (setting == p.label) {
+            stage.at(paths::delaytime).playFrom(p.label);
             return;
         }
     }
 }
 
-void resetPauseTimer(Stage& stage) { stage.at(kDelayTime).stopAt(1); }
+void resetPauseTimer(Stage& stage) { stage.at(paths::delaytime).stopAt(kTimerIdleFrame); }
 
 void installPauseTimer(Stage& stage) {
-    stage.addFrameAction(kDelayTime, 1, [](Clip& self) { self.stop(); });
-    for (int end : kPauseEnds) {
-        stage.addFrameAction(kDelayTime, end, [](Clip& self) {
+    stage.addFrameAction(paths::delaytime, kTimerIdleFrame, [](Clip& self) { self.stop(); });
+    for (const PauseSetting& p : kPauseSettings) {
+        stage.addFrameAction(paths::delaytime, p.endFrame, [](Clip& self) {
             self.stop();
-            self.stage().at("txtcon").play();
+            self.stage().at(paths::txtcon).play();
         });
     }
 }

@@ -6,14 +6,8 @@
 
 namespace lp::lesson {
 
-inline constexpr const char* kDelayTime = "timerr/delaytime";
-// The end frames of the four settings.
-inline constexpr int kPauseEnds[] = {25, 97, 215, 385};
-
 // Starts the pause of the setting that timerr stands on, if it stands on one.
 void startPauseForSetting(Stage& stage);
-// Cancels a pending pause: delaytime stops at its idle frame.
-void resetPauseTimer(Stage& stage);
 
 // Attaches delaytime's idle and end-frame actions.
 void installPauseTimer(Stage& stage);

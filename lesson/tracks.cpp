@@ -1,14 +1,13 @@
 #include "lesson/tracks.h"
 
-#include <string>
-
+#include "lesson/operations.h"
 #include "lesson/page_table.h"
 #include "lesson/pause_timer.h"
 
 namespace lp::lesson {
 
 void playTrackFromSentence(Stage& stage, std::string_view track, int page) {
-    stage.at(track).playFrom("s" + std::to_string(page));
+    stage.at(track).playFrom(sentenceLabel(page));
 }
 
 void stopTrack(Stage& stage, std::string_view track) { stage.at(track).stop(); }
@@ -17,7 +16,7 @@ void stopAllTracks(Stage& stage) {
     for (const char* t : kTracks) stopTrack(stage, t);
 }
 
-void silenceAndRewindTrack(Stage& stage, std::string_view track) { stage.at(track).stopAt(1); }
+void silenceAndRewindTrack(Stage& stage, std::string_view track) { stage.at(track).stopAt(kTrackIdleFrame); }
 
 void silenceAndRewindAllTracks(Stage& stage) {
     for (const char* t : kTracks) silenceAndRewindTrack(stage, t);
@@ -25,7 +24,7 @@ void silenceAndRewindAllTracks(Stage& stage) {
 
 void resumeTrack(Stage& stage, std::string_view track) { stage.at(track).play(); }
 
-void playMysoundFromFrame2(Stage& stage) { stage.at("mysound").playFrom(2); }
+void playMysoundFromFirstSentence(Stage& stage) { stage.at(kTracks[0]).playFrom(kFirstSentenceFrame); }
 
 namespace {
 
@@ -40,9 +39,9 @@ void onCue(Clip& track) {
 
 void installTracks(Stage& stage) {
     for (const char* t : kTracks) {
-        stage.addFrameAction(t, 1, [](Clip& self) { self.stop(); });
+        stage.addFrameAction(t, kTrackIdleFrame, [](Clip& self) { self.stop(); });
         const SymbolDef* def = stage.symbolAt(t);
-        if (!def) continue;  // the content check reports a missing track
+        if (!def) continue;  // the course check reports a missing track
         auto cues = def->marks.find("cue");
         if (cues == def->marks.end()) continue;
         for (int f : cues->second) stage.addFrameAction(t, f, onCue);

@@ -2,15 +2,16 @@
 
 #include <string>
 
-#include "lesson/pause_timer.h"
-#include "lesson/tracks.h"
+#include "lesson/operations.h"
+#include "lesson/paths.h"
+#include "shell/paths.h"
 
 namespace lp::shell {
 
 using lesson::resetPauseTimer;
 
 void onPlay(Clip& c) {
-    lesson::resumeTrack(c.stage(), "mysound");
+    lesson::resumeTrack(c.stage(), lesson::paths::mysound);
     resetPauseTimer(c.stage());
 }
 
@@ -25,17 +26,17 @@ void onStop(Clip& c) {
 }
 
 void onNext(Clip& c) {
-    c.stage().at("txtcon").stepForward();
+    c.stage().at(lesson::paths::txtcon).stepForward();
     resetPauseTimer(c.stage());
 }
 
 void onPrev(Clip& c) {
-    c.stage().at("txtcon").stepBack();
+    c.stage().at(lesson::paths::txtcon).stepBack();
     resetPauseTimer(c.stage());
 }
 
 void onTextToggle(Clip& c) {
-    Clip& txt = c.stage().at("txtcon");
+    Clip& txt = c.stage().at(lesson::paths::txtcon);
     txt.setVisible(!txt.visible());
 }
 
@@ -48,23 +49,23 @@ void toggleGroup(Stage& s, std::initializer_list<const char*> group) {
 }
 }  // namespace
 
-void onColourToggle(Clip& c) { toggleGroup(c.stage(), {"orangecolor", "witecolor", "bluecolor"}); }
-void onOrange(Clip& c) { c.stage().at("txtcon").setColourTransform(kOrange); }
-void onWhite(Clip& c) { c.stage().at("txtcon").setColourTransform(kWhite); }
-void onBlue(Clip& c) { c.stage().at("txtcon").setColourTransform(kBlue); }
+void onColourToggle(Clip& c) { toggleGroup(c.stage(), {paths::orangecolor, paths::witecolor, paths::bluecolor}); }
+void onOrange(Clip& c) { c.stage().at(lesson::paths::txtcon).setColourTransform(kOrange); }
+void onWhite(Clip& c) { c.stage().at(lesson::paths::txtcon).setColourTransform(kWhite); }
+void onBlue(Clip& c) { c.stage().at(lesson::paths::txtcon).setColourTransform(kBlue); }
 
-void onClock(Clip& c) { toggleGroup(c.stage(), {"movieClip_5", "movieClip_6", "timerr"}); }
-void onPauseLonger(Clip& c) { c.stage().at("timerr").stepForward(); }
-void onPauseShorter(Clip& c) { c.stage().at("timerr").stepBack(); }
+void onClock(Clip& c) { toggleGroup(c.stage(), {paths::movieClip_5, paths::movieClip_6, lesson::paths::timerr}); }
+void onPauseLonger(Clip& c) { c.stage().at(lesson::paths::timerr).stepForward(); }
+void onPauseShorter(Clip& c) { c.stage().at(lesson::paths::timerr).stepBack(); }
 
-void onLessonMovieBack(Clip& c) { c.stage().at("lessonmovie").stepBack(); }
-void onLessonMovieForward(Clip& c) { c.stage().at("lessonmovie").stepForward(); }
+void onLessonMovieBack(Clip& c) { c.stage().at(paths::lessonmovie).stepBack(); }
+void onLessonMovieForward(Clip& c) { c.stage().at(paths::lessonmovie).stepForward(); }
 
 void installVolumeSlider(Stage& stage) {
-    stage.addFrameAction(kVolumeSlider, 1, [](Clip& slider) {
+    stage.addFrameAction(paths::volumeslider, 1, [](Clip& slider) {
         // The transform lives as long as the slider clip: volume 1, centre.
         auto transform = std::make_shared<SoundTransform>();
-        Clip& sc = slider.stage().at(std::string(kVolumeSlider) + "/sc");
+        Clip& sc = slider.stage().at(paths::volumesliderThumb);
         sc.on(Event::ThumbDrag, "setVolume", [transform](Clip& thumb) {
             transform->volume = thumb.value();
             thumb.stage().setSoundTransform(*transform);

@@ -12,8 +12,6 @@ inline constexpr ColourTransform kWhite{10, 10, 10, 1, 0, 0, 0, 0};
 // The third swatch: any red above 0 shows at full red; green and blue stay.
 inline constexpr ColourTransform kBlue{16711680, 1, 1, 1, 0, 0, 0, 0};
 
-inline constexpr const char* kVolumeSlider = "volumeslider";
-
 void onPlay(Clip&);
 void onPause(Clip&);
 void onStop(Clip&);

@@ -1,20 +1,20 @@
-#include "shell/startup.h"
+// The root scene: the set-up on frame 1, the wiring frames of the intro, the
+// stop on the main screen, the application handlers and the exit button.
 
+#include "lesson/paths.h"
 #include "shell/control_bar.h"
+#include "shell/root_wiring.h"
+#include "shell/section.h"
 
 namespace lp::shell {
 
-namespace {
-
-void wire(Stage& s, const char* control, void (*handler)(Clip&), HandlerKey key) {
-    s.at(control).on(Event::Click, key, handler);
-}
-
 void onExit(Clip& c) { c.stage().host().exit(0); }
+
+namespace {
 
 // The sound clips of a background-sound clip, where the content has one.
 void backgroundSound(Stage& s, bool play) {
-    for (const char* p : {"soundbackground/soundown", "soundbackground/soundup"}) {
+    for (const char* p : {paths::soundown, paths::soundup}) {
         if (Clip* c = s.find(p)) play ? c->play() : c->stop();
     }
 }
@@ -27,34 +27,22 @@ void setUp(Clip& root) {
     s.onKeyDown("swallowBack", [](KeyEvent& e) {
         if (e.name == "back") e.preventDefault();
     });
-    for (const char* p : {"movieClip_5", "movieClip_6", "timerr"}) s.at(p).setVisible(false);
-    s.at("a1").setHandCursor(true);
-    wire(s, "playb", onPlay, "play");
-    wire(s, "stopb", onStop, "stop");
-    wire(s, "puseb", onPause, "pause");
-    wire(s, "nextb", onNext, "next");
-    wire(s, "prevb", onPrev, "prev");
-    wire(s, "clock", onClock, "togglePauseSelector");
-    wire(s, "pervl", onLessonMovieBack, "lessonMovieBack");
-    wire(s, "nextl", onLessonMovieForward, "lessonMovieForward");
-    wire(s, "exitb", onExit, "exit");
-    wire(s, "orangecolor", onOrange, "orange");
-    wire(s, "bluecolor", onBlue, "blue");
-    wire(s, "witecolor", onWhite, "white");
-    for (const char* p : {"orangecolor", "witecolor", "bluecolor"}) s.at(p).setVisible(false);
-    wire(s, "color", onColourToggle, "toggleSwatches");
+    for (const char* p : kHiddenAtStart) s.at(p).setVisible(false);
+    s.at(lesson::paths::timerr).setVisible(false);
+    s.at(paths::a1).setHandCursor(true);
 }
 
 }  // namespace
 
-void installRootScene(Stage& stage) {
+void install(Stage& stage) {
     stage.addFrameAction("/", 1, setUp);
-    stage.addFrameAction("/", 12, [](Clip& root) { wire(root.stage(), "s1a", onTextToggle, "toggleText"); });
-    stage.addFrameAction("/", 83, [](Clip& root) {
-        wire(root.stage(), "movieClip_5", onPauseLonger, "pauseLonger");
-        wire(root.stage(), "movieClip_6", onPauseShorter, "pauseShorter");
-    });
-    stage.addFrameAction("/", 203, [](Clip& root) { root.stop(); });
+    // Each control is wired on the root frame where it first appears; the
+    // actions of one frame run in the order they are added.
+    for (const WiredClick& w : kRootClicks)
+        stage.addFrameAction("/", w.control.frame, [&w](Clip& root) {
+            root.stage().at(w.control.name).on(Event::Click, w.key, w.handler);
+        });
+    stage.addFrameAction("/", kMainScreen, [](Clip& root) { root.stop(); });
     installVolumeSlider(stage);
 }
 

@@ -2,7 +2,8 @@
 // and each deliberately broken copy of it gives the breach that names its
 // fault.
 
-#include "content/course_contract.h"
+#include "app/sections.h"
+#include "vocabulary/voc_table.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,8 @@ PackDef validCourse() {
     for (const char* c : {"mysound", "mysound2", "mysound3", "lessontitel", "persons", "conver1"})
         root.items.push_back(child(c, 1, 203));
     root.items.push_back(child("txtcon", 150, 203));
+    root.items.push_back(child("voc", 1, 203));
+    root.items.push_back(child("lessonmovie", 1, 203));
     for (const char* c : {"a1",         "facebook", "about",   "playb",       "stopb",       "puseb",       "nextb",
                           "prevb",      "clock",    "pervl",   "nextl",       "exitb",       "orangecolor", "bluecolor",
                           "witecolor",  "color",    "timerr",  "movieClip_5", "movieClip_6", "quizee",      "s1a",
@@ -133,6 +136,17 @@ PackDef validCourse() {
     sc.kind = SymbolKind::Slider;
     p.symbols["sc"] = sc;
 
+    // The vocabulary panel: ten segments, each page drawn on its open frame
+    // with the close control.
+    SymbolDef voc = symbol("voc", vocabulary::kVocFrames);
+    for (std::size_t i = 0; i < vocabulary::kVocSegments.size(); ++i) {
+        const vocabulary::VocSegment& seg = vocabulary::kVocSegments[i];
+        label(voc, vocabulary::restLabel(static_cast<int>(i) + 1), seg.rest);
+        voc.items.push_back(pictureOn(seg.open));
+    }
+    voc.items.push_back(child("exitt", 1, vocabulary::kVocFrames));
+    p.symbols["voc"] = voc;
+
     p.symbols["mysound"] = track("mysound", 1, 92);
     p.symbols["mysound2"] = track("mysound2", 93, 188);
     p.symbols["mysound3"] = track("mysound3", 189, 282);
@@ -178,9 +192,9 @@ TEST(CourseContract, EachBrokenCourseGivesItsBreach) {
          "is on root frames 1 to 202"},
         {"a missing control",
          [&](PackDef& p) {
-             std::erase_if(p.symbols["main"].items, [](const Item& it) { return it.name == "website"; });
+             std::erase_if(p.symbols["main"].items, [](const Item& it) { return it.name == "vocabulary"; });
          },
-         "website", 0, "is not a child of the root scene"},
+         "vocabulary", 0, "is not a child of the root scene"},
         {"a selector without a setting", [](PackDef& p) { p.symbols["timerr"].labels.erase("t3"); }, "timerr", 0,
          "has no setting label t3"},
         {"a pause label on an end frame", [](PackDef& p) { moveLabel(p.symbols["delaytime"], "t1", 25); },

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "content/course_contract.h"
+#include "app/sections.h"
 #include "runtime/tween.h"
 #include "tests/course/course_data.h"
 

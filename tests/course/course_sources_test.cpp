@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "lesson/page_table.h"
+
 namespace cb {
 namespace {
 
@@ -52,8 +54,8 @@ TEST(CourseSources, ALessonComesThroughWhole) {
     EXPECT_EQ(l.dialogue[1].line, 9);
     ASSERT_EQ(l.vocabulary.size(), 1u);
     EXPECT_EQ(l.vocabulary[0].meaning, "the desk near the door");
-    EXPECT_EQ(portraitLabel(l.number, "M1"), "l3man1");
-    EXPECT_EQ(portraitLabel(6, "W2"), "l6woman2");
+    EXPECT_EQ(lp::lesson::portraitLabel(l.number, "M1"), "l3man1");
+    EXPECT_EQ(lp::lesson::portraitLabel(6, "W2"), "l6woman2");
 }
 
 TEST(CourseSources, EachMistakeNamesItsLine) {

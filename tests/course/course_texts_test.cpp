@@ -14,39 +14,28 @@
 #include <set>
 #include <sstream>
 
+#include "lesson/page_table.h"
 #include "tests/course/course_data.h"
 
 namespace lp::test {
 namespace {
 
-// The speaker of each page of each lesson, in page order.
-constexpr std::array<const char*, 10> kSpeakers{
-    "W1 M1 M1 M1 M1 W1 M1 W1 M1 M1 M1 M1 W1 M1 M1 M1 M1 W1 M1 M1 M1 W1 M1 M1",
-    "M1 M2 M1 M2 M1 M2 M1 M2 M1 M2 M1 M2 M1 M2 M1 M2 M2 M1 M2 M1 M2 M1 M2 M1 M2 M1 M2 M1",
-    "W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 M1 M1 M1 M1 W1 M1",
-    "M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 M1 W1 M1 W1 W1 M1 W1 M1 W1 M1 W1 W1 M1 W1 M1 W1 W1 M1 W1 "
-    "M1 W1 M1 W1 M1 W1",
-    "M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1",
-    "W1 W2 W1 W2 W1 W2 W1 W2 W1 W2 W1 W2 W1 W2 W1 W1 W1 W1 W1 W1 W2 W1",
-    "W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1",
-    "M1 W1 M1 W1 M1 W1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 "
-    "W1 M1",
-    "W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 M1 M1 W1 M1",
-    "M1 M1 W1 M1 W1 M1 W1 M1 W1 M1 M1 W1 M1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1 W1 M1",
-};
-constexpr std::array<int, 10> kPageCounts{24, 28, 22, 42, 30, 22, 20, 38, 24, 32};
-
+// The course's lines are spoken by the speakers of the player's lesson
+// table, page by page: the portrait each page shows is the speaker's.
 TEST(CourseTexts, EachLessonHasTheSpeakersAndPagesOfTheLessonTable) {
     const cb::Course& course = courseSources();
-    ASSERT_EQ(course.lessons.size(), kSpeakers.size());
-    for (std::size_t i = 0; i < kSpeakers.size(); ++i) {
-        const cb::Lesson& l = course.lessons[i];
-        std::string codes;
-        for (const cb::Sentence& s : l.dialogue) codes += (codes.empty() ? "" : " ") + s.code;
-        EXPECT_EQ(static_cast<int>(l.dialogue.size()), kPageCounts[i]) << l.file;
-        EXPECT_EQ(codes, kSpeakers[i]) << l.file;
+    ASSERT_EQ(static_cast<int>(course.lessons.size()), lesson::kLessons);
+    for (const cb::Lesson& l : course.lessons)
         EXPECT_EQ(l.speakers.size(), 2u) << l.file << ": every lesson is a dialogue of two";
+    const auto& table = lesson::pages();
+    const std::vector<PageSource> pages = coursePages();
+    ASSERT_EQ(pages.size(), table.size());
+    for (const PageSource& p : pages) {
+        const lesson::Page& row = table[static_cast<std::size_t>(p.page - 1)];
+        EXPECT_EQ(p.lesson->number, row.lesson) << "page " << p.page;
+        EXPECT_EQ(p.sentence->code, row.speaker) << p.lesson->file << ": page " << p.page;
     }
+    EXPECT_TRUE(cb::speakerMismatches(course).empty());
 }
 
 struct Line {

@@ -30,7 +30,7 @@ TEST(LessonMenu, EveryLessonButtonSetsTheFourLessonClips) {
         p.toMainScreen();
         p.at("txtcon").stopAt(k == 10 ? 100 : 270);  // somewhere else
         p.click(button(k));
-        int first = lesson::lessons()[static_cast<std::size_t>(k - 1)].firstPage;
+        int first = lesson::lessonInfo(k).firstPage;
         EXPECT_EQ(p.at("txtcon").currentFrame(), first) << k;
         EXPECT_EQ(p.at("lessontitel").currentFrame(), k) << k;
         EXPECT_EQ(p.at("voc").currentLabel(), "textls" + std::to_string(k)) << k;

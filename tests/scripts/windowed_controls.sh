@@ -16,7 +16,7 @@ xvfb_pid=""
 player_pid=""
 trap '[ -n "$player_pid" ] && kill $player_pid 2>/dev/null; [ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; true; rm -rf "$work"' EXIT
 start_xvfb 1920x1080x24 "$work/xvfb.txt" || { fail "Xvfb did not start: $(tail -1 "$work/xvfb.txt")"; finish; }
-[ -f "$tests/scripts/lsan.supp" ] && export LSAN_OPTIONS="suppressions=$tests/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$tests/../tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 orange='{"am":1,"ao":0,"bm":0.082,"bo":0,"gm":0.478,"go":0,"rm":0.996,"ro":0}'
 white='{"am":1,"ao":0,"bm":10,"bo":0,"gm":10,"go":0,"rm":10,"ro":0}'

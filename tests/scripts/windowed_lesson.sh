@@ -12,7 +12,7 @@ source "$(dirname "$0")/xvfb.sh"
 xvfb_pid=""
 trap '[ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; true; rm -rf "$work"' EXIT
 start_xvfb 1920x1080x24 "$work/xvfb.txt" || { fail "Xvfb did not start: $(tail -1 "$work/xvfb.txt")"; finish; }
-[ -f "$tests/scripts/lsan.supp" ] && export LSAN_OPTIONS="suppressions=$tests/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$tests/../tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 printf '%s\n' \
   "until / frame 60 1000" \

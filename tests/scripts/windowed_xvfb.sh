@@ -81,8 +81,7 @@ start_xvfb 800x600x24 "$work/xvfb.txt" || fail "Xvfb did not start: $(tail -1 "$
 # sanitizer build checks for leaks; SDL's software renderer draws the same
 # frames without it. What D-Bus and ALSA keep at exit is theirs.
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
-printf 'leak:libdbus\nleak:libasound\n' >"$work/lsan.supp"
-export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$tests/../tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # With no display to reach, the player says so and ends, rather than run
 # with nothing on any screen.

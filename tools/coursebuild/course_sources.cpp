@@ -1,5 +1,7 @@
 #include "tools/coursebuild/course_sources.h"
 
+#include "lesson/page_table.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -120,8 +122,21 @@ int Course::pageCount() const {
     return n;
 }
 
-std::string portraitLabel(int lesson, const std::string& code) {
-    return "l" + std::to_string(lesson) + (code[0] == 'M' ? "man" : "woman") + code.substr(1);
+std::vector<std::string> speakerMismatches(const Course& course) {
+    std::vector<std::string> out;
+    if (course.pageCount() != lp::lesson::kPages)
+        out.push_back("the course has " + std::to_string(course.pageCount()) + " pages; the player expects " +
+                      std::to_string(lp::lesson::kPages));
+    for (const Lesson& l : course.lessons) {
+        if (l.number < 1 || l.number > lp::lesson::kLessons) continue;
+        const lp::lesson::LessonInfo& row = lp::lesson::lessonInfo(l.number);
+        std::string codes;
+        for (const Sentence& s : l.dialogue) codes += (codes.empty() ? "" : " ") + s.code;
+        if (codes != row.speakers)
+            out.push_back(l.file.string() + ": the speakers of its lines (" + codes +
+                          ") are not those of the player's lesson table (" + std::string(row.speakers) + ")");
+    }
+    return out;
 }
 
 int wordCount(const std::string& text) {

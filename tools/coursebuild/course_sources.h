@@ -68,7 +68,9 @@ struct Course {
 
 // "l" + lesson + "man"/"woman" + the speaker's number: W2 of lesson 6 is
 // "l6woman2".
-std::string portraitLabel(int lesson, const std::string& code);
+// Where the course's lessons differ from the player's lesson table (its page
+// count, or the speaker of a line): one line each; none when they agree.
+std::vector<std::string> speakerMismatches(const Course& course);
 
 // Splits a line of text into words as a listener counts them (runs of
 // letters, digits and apostrophes).

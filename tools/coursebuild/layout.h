@@ -43,17 +43,8 @@ inline constexpr double kMaxInnerPause = 0.70;
 
 // ---- The lesson tracks ---------------------------------------------------
 
-struct TrackSpan {
-    const char* name;  // the clip, and the id of its sound
-    int firstPage, lastPage;
-};
-inline constexpr std::array<TrackSpan, 3> kTracks{{
-    {"mysound", 1, 92},
-    {"mysound2", 93, 188},
-    {"mysound3", 189, 282},
-}};
-// Frame 1 is the idle frame; the first sentence label stands on frame 2.
-inline constexpr int kFirstLabelFrame = 2;
+// The tracks, the pages each speaks and their first sentence frame are the
+// lesson's own table (lesson/page_table.h).
 // The cue frame is the first frame at or after the end of the speech plus
 // this tail (the rounding up to a frame adds less than one frame).
 inline constexpr double kCueTail = 0.25;
@@ -62,7 +53,6 @@ inline constexpr int kFramesAfterClosing = 12;
 
 // ---- Sentence pages: txtcon ----------------------------------------------
 
-inline constexpr int kPages = 282;
 inline constexpr double kPageTextWidth = 1430, kPageTextHeight = 240;
 inline constexpr double kPageTextSize = 52;
 inline constexpr const char* kPageTextColour = kSky;
@@ -83,7 +73,7 @@ inline constexpr double kTitleSize = 44;
 
 // ---- Conversation cards: conver1 -----------------------------------------
 
-inline constexpr std::array<const char*, 10> kCardLabels{"L1", "L2", "L3", "L4", "L5", "L6", "l7", "l8", "l9", "l10"};
+// The card labels are the lesson's own table (lesson/page_table.h).
 inline constexpr double kCardWidth = 560, kCardHeight = 430, kCardRadius = 24;
 inline constexpr double kCardPictureX = 20, kCardPictureY = 20;
 inline constexpr double kCardPictureWidth = 520, kCardPictureHeight = 325;
@@ -98,13 +88,8 @@ inline constexpr double kStripBadgeTextSize = 26;
 
 // ---- The vocabulary panel: voc -------------------------------------------
 
-inline constexpr int kVocFrames = 278;
-// Per lesson: the rest frame (labelled "textls" + lesson), the open frame
-// and the close-end frame. Each rest frame follows the close-end frame
-// before it.
-inline constexpr std::array<int, 10> kVocRest{1, 28, 55, 83, 111, 139, 168, 196, 224, 252};
-inline constexpr std::array<int, 10> kVocOpen{15, 42, 70, 98, 126, 154, 182, 210, 238, 266};
-inline constexpr std::array<int, 10> kVocEnd{27, 54, 82, 110, 138, 167, 195, 223, 251, 278};
+// The frames and labels of the ten segments are the panel's own table
+// (vocabulary/voc_table.h).
 // The panel on the stage, and how far below its place a page starts when it
 // slides in (and ends when it slides out).
 inline constexpr double kVocX = 210, kVocY = 118;

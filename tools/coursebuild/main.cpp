@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "lesson/page_table.h"
 #include "tools/coursebuild/clips.h"
 #include "tools/coursebuild/course_sources.h"
 #include "tools/coursebuild/layout.h"
@@ -217,10 +218,10 @@ std::vector<ClipRequest> clipRequests(const Course& course) {
     const std::string head = (course.dir / "course.txt").string();
     for (const auto& [track, line] : course.closing) {
         bool known = false;
-        for (const auto& t : layout::kTracks) known = known || track == t.name;
+        for (const auto& t : lp::lesson::kTrackSpans) known = known || track == t.name;
         if (!known) throw SourceError(head + ": there is no track '" + track + "' for a closing line");
     }
-    for (const layout::TrackSpan& t : layout::kTracks) {
+    for (const lp::lesson::TrackSpan& t : lp::lesson::kTrackSpans) {
         auto it = course.closing.find(t.name);
         if (it == course.closing.end()) throw SourceError(head + ": 'closing " + t.name + ":' is missing");
         requests.push_back({head + " (closing " + t.name + ")", it->second, findVoice("slt"), {}});
@@ -234,8 +235,8 @@ std::vector<TrackLayout> recordTracks(const Course& course, const std::vector<fs
                                       const std::vector<long long>& samples, const fs::path& cache, PackFolder& pack) {
     std::vector<TrackLayout> tracks;
     const int pages = course.pageCount();
-    for (std::size_t ti = 0; ti < layout::kTracks.size(); ++ti) {
-        const layout::TrackSpan& span = layout::kTracks[ti];
+    for (std::size_t ti = 0; ti < lp::lesson::kTrackSpans.size(); ++ti) {
+        const lp::lesson::TrackSpan& span = lp::lesson::kTrackSpans[ti];
         std::vector<TrackEntry> entries;
         for (int p = span.firstPage; p <= std::min(span.lastPage, pages); ++p) {
             auto i = static_cast<std::size_t>(p - 1);
@@ -281,7 +282,7 @@ std::set<std::string> copyArt(const fs::path& courseDir, PackFolder& pack) {
 
 Json manifest(const Course& course) {
     Json sounds = Json::object();
-    for (const auto& t : layout::kTracks) sounds[t.name] = std::string("sounds/") + t.name + ".flac";
+    for (const auto& t : lp::lesson::kTrackSpans) sounds[t.name] = std::string("sounds/") + t.name + ".flac";
     return Json{
         {"format", 1},
         {"stage",
@@ -339,9 +340,7 @@ int run(const Options& o) {
     };
     PackFolder pack(o.out);
     const Course course = readCourse(o.course);
-    if (course.pageCount() != layout::kPages)
-        warn("the course has " + std::to_string(course.pageCount()) + " pages; the player expects " +
-             std::to_string(layout::kPages));
+    for (const std::string& w : speakerMismatches(course)) warn(w);
 
     // The speech, then the tracks.
     const std::vector<ClipRequest> requests = clipRequests(course);

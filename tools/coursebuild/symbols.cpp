@@ -5,7 +5,9 @@
 #include <map>
 #include <set>
 
+#include "lesson/page_table.h"
 #include "tools/coursebuild/layout.h"
+#include "vocabulary/voc_table.h"
 
 namespace cb {
 using namespace layout;
@@ -73,7 +75,7 @@ Json portraits(const Course& course, const ArtLookup& art) {
     int frame = 0;
     for (const Lesson& l : course.lessons) {
         std::map<std::string, std::string> ordered;  // man1, man2, woman1, woman2 -> the speaker's name
-        for (const Speaker& s : l.speakers) ordered[portraitLabel(l.number, s.code)] = s.name;
+        for (const Speaker& s : l.speakers) ordered[lp::lesson::portraitLabel(l.number, s.code)] = s.name;
         for (const auto& [label, name] : ordered) {
             labels[label] = ++frame;
             items.push_back(onFrames(picture(art, portraitFile(label), kPortraitSize, kPortraitSize), frame, frame));
@@ -108,7 +110,7 @@ Json cards(const Course& course, const ArtLookup& art) {
     Json labels = Json::object(), items = Json::array();
     for (const Lesson& l : course.lessons) {
         const int f = l.number;
-        if (f <= static_cast<int>(kCardLabels.size())) labels[kCardLabels[static_cast<std::size_t>(f - 1)]] = f;
+        if (f <= lp::lesson::kLessons) labels[lp::lesson::cardLabel(f)] = f;
         items.push_back(onFrames(rect(kCardWidth, kCardHeight, kCardRadius, kCream), f, f));
         items.push_back(onFrames(
             picture(art, sceneFile(l.number), kCardPictureWidth, kCardPictureHeight, kCardPictureX, kCardPictureY), f,
@@ -254,10 +256,10 @@ void vocabularyPanel(const Course& course, const ArtLookup& art, Json& symbols) 
     Json labels = Json::object(), items = Json::array();
     const double cx = kVocX + kVocWidth - kCloseInset - kCloseSize, cy = kVocY + kCloseInset;
     Json closeKeys = Json::array();
-    for (std::size_t k = 0; k < kVocRest.size(); ++k) {
+    for (std::size_t k = 0; k < lp::vocabulary::kVocSegments.size(); ++k) {
         const int lesson = static_cast<int>(k) + 1;
-        const int rest = kVocRest[k], open = kVocOpen[k], end = kVocEnd[k];
-        labels["textls" + std::to_string(lesson)] = rest;
+        const auto [rest, open, end] = lp::vocabulary::kVocSegments[k];
+        labels[lp::vocabulary::restLabel(lesson)] = rest;
         const Lesson* l = lesson <= static_cast<int>(course.lessons.size()) ? &course.lessons[k] : nullptr;
         const std::string page = "vocpage" + std::to_string(lesson);
         symbols[page] = vocabularyPage(l, lesson, art);
@@ -279,10 +281,10 @@ void vocabularyPanel(const Course& course, const ArtLookup& art, Json& symbols) 
     }
     symbols["vocclose"] = closeControl();
     items.push_back(Json{
-        {"frames", Json::array({1, kVocFrames})}, {"child", "exitt"}, {"symbol", "vocclose"}, {"keys", closeKeys}});
+        {"frames", Json::array({1, lp::vocabulary::kVocFrames})}, {"child", "exitt"}, {"symbol", "vocclose"}, {"keys", closeKeys}});
     // The panel stands closed on lesson 1 from the start; its own frame
     // actions then move it.
-    symbols["voc"] = Json{{"frames", kVocFrames}, {"startsStopped", true}, {"labels", labels}, {"items", items}};
+    symbols["voc"] = Json{{"frames", lp::vocabulary::kVocFrames}, {"startsStopped", true}, {"labels", labels}, {"items", items}};
 }
 
 }  // namespace

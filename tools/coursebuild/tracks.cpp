@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "lesson/page_table.h"
 #include "tools/coursebuild/layout.h"
 
 namespace cb {
@@ -32,7 +33,7 @@ TrackLayout layoutTrack(const std::string& name, const std::vector<TrackEntry>& 
     const auto tail = static_cast<long long>(std::llround(layout::kCueTail * layout::kSampleRate));
     TrackLayout t;
     t.name = name;
-    int frame = layout::kFirstLabelFrame;
+    int frame = lp::lesson::kFirstSentenceFrame;
     for (const TrackEntry& e : entries) {
         const long long start = frameSample(frame);
         if (e.page > 0) t.labels["s" + std::to_string(e.page)] = frame;

@@ -1,0 +1,28 @@
+#pragma once
+// The lesson player's shared operations: what every control that navigates,
+// opens a section or stops the audio does to the three lesson tracks and the
+// pause timer. Defined once here; every section uses these.
+
+#include <string_view>
+
+#include "runtime/stage.h"
+
+namespace lp::lesson {
+
+// The track jumps to the sentence's label ("s" + page) and plays.
+void playTrackFromSentence(Stage& stage, std::string_view track, int page);
+// The track halts where it stands; a later resume continues from there.
+void stopTrack(Stage& stage, std::string_view track);
+void stopAllTracks(Stage& stage);
+// The track stops at its idle frame 1 and falls silent.
+void silenceAndRewindTrack(Stage& stage, std::string_view track);
+void silenceAndRewindAllTracks(Stage& stage);
+// The track plays on from the frame where it stands.
+void resumeTrack(Stage& stage, std::string_view track);
+// mysound jumps to the frame where sentence 1 begins, and plays.
+void playMysoundFromFirstSentence(Stage& stage);
+
+// Cancels a pending pause: delaytime stops at its idle frame.
+void resetPauseTimer(Stage& stage);
+
+}  // namespace lp::lesson

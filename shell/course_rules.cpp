@@ -1,0 +1,29 @@
+// The rules the root scene and the main control bar keep: the root scene
+// reaches its main screen, and every control it wires or hides on a frame is
+// there from that frame on.
+
+#include "shell/root_wiring.h"
+#include "shell/section.h"
+
+namespace lp::shell {
+
+void checkCourse(CourseCheck& check) {
+    const SymbolDef* root = check.root();
+    if (!root) return;
+    if (root->frames < kMainScreen)
+        check.add("/", 0,
+                  "has " + std::to_string(root->frames) + " frames; the main screen is frame " +
+                      std::to_string(kMainScreen));
+    for (std::string_view p : paths::kRequired) check.pathExists(p);
+    check.onRootFrames(paths::a1, 1, kMainScreen, "as frame 1 sets its hand cursor");
+    for (const WiredClick& w : kRootClicks) check.onRootFrames(w.control.name, w.control.frame, kMainScreen, "");
+    for (const char* p : kHiddenAtStart) check.onRootFrames(p, 1, kMainScreen, "as frame 1 hides it");
+    // The slider wires its thumb when it appears.
+    check.onRootFrames(paths::volumeslider, kMainScreen, kMainScreen, "the main screen");
+    if (const SymbolDef* s = check.clip(paths::volumeslider))
+        if (const SymbolDef* thumb = check.holdsChild(paths::volumeslider, *s, "sc", 1, 1);
+            thumb && thumb->kind != SymbolKind::Slider)
+            check.add(paths::volumeslider, 1, "sc must be a slider");
+}
+
+}  // namespace lp::shell

@@ -1,0 +1,34 @@
+// The rules the vocabulary panel keeps: a closable panel of ten lesson
+// segments, each page drawn, and its opener on the root scene from its
+// wiring frame.
+
+#include "shell/root_scene.h"
+#include "vocabulary/section.h"
+#include "vocabulary/voc_table.h"
+
+namespace lp::vocabulary {
+
+void checkCourse(CourseCheck& check) {
+    if (!check.root()) return;
+    check.pathExists(paths::voc);
+    check.pathExists(paths::exitt);
+    check.onRootFrames(kOpener.name, kOpener.frame, shell::kMainScreen, "");
+    shell::checkClosablePanel(check, vocPanel());
+    const SymbolDef* voc = check.clip(paths::voc);
+    if (!voc) return;
+    if (voc->frames != kVocFrames)
+        check.add(paths::voc, 0,
+                  "has " + std::to_string(voc->frames) + " frames; its ten segments need " + std::to_string(kVocFrames));
+    for (std::size_t i = 0; i < kVocSegments.size(); ++i) {
+        const VocSegment& seg = kVocSegments[i];
+        const std::string label = restLabel(static_cast<int>(i) + 1);
+        auto found = voc->labels.find(label);
+        if (found != voc->labels.end() && found->second != seg.rest)
+            check.add(paths::voc, found->second,
+                      "rest label " + label + " must lie on frame " + std::to_string(seg.rest));
+        if (seg.open <= voc->frames && !CourseCheck::draws(*voc, seg.open, false))
+            check.add(paths::voc, seg.open, "open frame of lesson " + std::to_string(i + 1) + " shows no page");
+    }
+}
+
+}  // namespace lp::vocabulary
