@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/script/script_commands.h"
 #include "platform/script/script_env.h"
 #include "runtime/stage.h"
 
@@ -24,14 +25,9 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    struct Token {
-        std::string text;
-        bool quoted = false;
-    };
-    bool tokenize(std::string_view line, std::vector<Token>& out, std::string& error) const;
-    void execute(const std::vector<Token>& args);
-    Clip& control(const Token& path);
-    bool reachable(const Clip& c, const char* what);
+    bool tokenize(std::string_view line, std::vector<ScriptWord>& out, std::string& error) const;
+    // Looks the command up in the table, checks its argument count and runs it.
+    void execute(const std::vector<ScriptWord>& words);
 
     Stage& stage_;
     ScriptEnv& env_;
