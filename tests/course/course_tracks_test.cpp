@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 
+#include "lesson/page_table.h"
 #include "tests/course/course_data.h"
 
 namespace lp::test {
@@ -120,7 +121,7 @@ void forEachSentence(const std::function<void(const PageSource&, const Track&, l
     const PackDef& pack = bundledPack();
     std::map<std::string, Track> decoded;
     for (const PageSource& p : coursePages()) {
-        const std::string name = p.page <= 92 ? "mysound" : p.page <= 188 ? "mysound2" : "mysound3";
+        const std::string name = lesson::trackOf(p.page);
         const SymbolDef* s = pack.symbol(name);
         ASSERT_TRUE(s && s->marks.count("cue")) << name;
         if (!decoded.count(name)) decoded[name] = decode(pack, *s);

@@ -13,6 +13,7 @@
 #include "../bundled_pack.h"
 #include "app/sections.h"
 #include "runtime/stage.h"
+#include "shell/root_scene.h"
 
 namespace lp::test {
 
@@ -50,7 +51,7 @@ public:
     }
     // Runs the intro to the main screen, where page 1 starts speaking.
     void toMainScreen() {
-        ASSERT_GE(tickUntil([&] { return stage.root().currentFrame() == 203; }, 400), 0);
+        ASSERT_GE(tickUntil([&] { return stage.root().currentFrame() == shell::kMainScreen; }, 400), 0);
     }
     // The first cue frame of a track after its frame `from`.
     int cueAfter(const std::string& track, int from) {
