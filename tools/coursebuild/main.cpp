@@ -6,6 +6,7 @@
 //   coursebuild --course DIR --out PACK --cache DIR --fonts DIR
 //               [--font-licence FILE] [--festival PROGRAM] [--jobs N]
 
+#include <sched.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -17,7 +18,6 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "tools/coursebuild/clips.h"
 #include "tools/coursebuild/course_sources.h"
@@ -35,6 +35,29 @@ struct Options {
     std::string festival = "festival";
     int jobs = 0;
 };
+
+// A --jobs value: a whole number from 1 up.
+int jobCount(const std::string& text) {
+    std::size_t used = 0;
+    int n = 0;
+    try {
+        n = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || n < 1)
+        throw std::runtime_error("--jobs needs a whole number from 1 up, not '" + text + "'");
+    return n;
+}
+
+// The CPUs this process may run on (a container or taskset may allow fewer
+// than the machine has).
+int usableCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return std::max(1, CPU_COUNT(&set));
+}
 
 Options parseOptions(int argc, char** argv) {
     Options o;
@@ -57,7 +80,7 @@ Options parseOptions(int argc, char** argv) {
         else if (a == "--festival")
             o.festival = value();
         else if (a == "--jobs")
-            o.jobs = std::stoi(value());
+            o.jobs = jobCount(value());
         else
             throw std::runtime_error("unknown option " + a);
     }
@@ -65,7 +88,7 @@ Options parseOptions(int argc, char** argv) {
         throw std::runtime_error(
             "usage: coursebuild --course DIR --out PACK --cache DIR --fonts DIR [--font-licence FILE] "
             "[--festival PROGRAM] [--jobs N]");
-    if (o.jobs <= 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (o.jobs == 0) o.jobs = usableCpus();
     return o;
 }
 
