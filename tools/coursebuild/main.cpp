@@ -189,10 +189,18 @@ class PackFolder {
 public:
     explicit PackFolder(fs::path dir) : dir_(std::move(dir)) {
         // Stale files are removed at the end, so never take over a folder
-        // that holds anything but a pack.
-        if (fs::exists(dir_) && !fs::is_empty(dir_) && !fs::exists(dir_ / "pack.json"))
-            throw std::runtime_error(dir_.string() +
-                                     ": not a course pack folder (no pack.json); refusing to write into it");
+        // that holds anything but a pack. The manifest alone may be missing:
+        // the build system deletes it when the command that makes it changes.
+        if (!fs::exists(dir_) || fs::exists(dir_ / "pack.json")) return;
+        static const std::set<std::string> packEntries{"pack.json", "ui.json", "lessons.json",
+                                                       "art",       "fonts",   "sounds"};
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            std::string name = e.path().filename().string();
+            if (name.size() > 5 && name.ends_with(".part")) name.resize(name.size() - 5);
+            if (!packEntries.count(name))
+                throw std::runtime_error(dir_.string() + ": not a course pack folder (it holds " +
+                                         e.path().filename().string() + "); refusing to write into it");
+        }
     }
     // The full path of a file of the pack, which this build writes.
     fs::path file(const fs::path& rel) {
