@@ -22,7 +22,7 @@ namespace {
 
 // Raise this whenever the way a clip is made changes in a way that the
 // settings below do not capture, so that every cached clip is made again.
-constexpr int kSynthesisVersion = 1;
+constexpr int kSynthesisVersion = 2;  // 2: flite clips no longer depend on the build order
 
 std::string processingSettings() {
     using namespace layout;

@@ -6,6 +6,7 @@
 //   coursebuild --course DIR --out PACK --cache DIR --fonts DIR
 //               [--font-licence FILE] [--festival PROGRAM] [--jobs N]
 
+#include <sched.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -17,7 +18,6 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "lesson/page_table.h"
 #include "tools/coursebuild/clips.h"
@@ -36,6 +36,29 @@ struct Options {
     std::string festival = "festival";
     int jobs = 0;
 };
+
+// A --jobs value: a whole number from 1 up.
+int jobCount(const std::string& text) {
+    std::size_t used = 0;
+    int n = 0;
+    try {
+        n = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || n < 1)
+        throw std::runtime_error("--jobs needs a whole number from 1 up, not '" + text + "'");
+    return n;
+}
+
+// The CPUs this process may run on (a container or taskset may allow fewer
+// than the machine has).
+int usableCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return std::max(1, CPU_COUNT(&set));
+}
 
 Options parseOptions(int argc, char** argv) {
     Options o;
@@ -58,7 +81,7 @@ Options parseOptions(int argc, char** argv) {
         else if (a == "--festival")
             o.festival = value();
         else if (a == "--jobs")
-            o.jobs = std::stoi(value());
+            o.jobs = jobCount(value());
         else
             throw std::runtime_error("unknown option " + a);
     }
@@ -66,7 +89,7 @@ Options parseOptions(int argc, char** argv) {
         throw std::runtime_error(
             "usage: coursebuild --course DIR --out PACK --cache DIR --fonts DIR [--font-licence FILE] "
             "[--festival PROGRAM] [--jobs N]");
-    if (o.jobs <= 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (o.jobs == 0) o.jobs = usableCpus();
     return o;
 }
 
@@ -167,10 +190,18 @@ class PackFolder {
 public:
     explicit PackFolder(fs::path dir) : dir_(std::move(dir)) {
         // Stale files are removed at the end, so never take over a folder
-        // that holds anything but a pack.
-        if (fs::exists(dir_) && !fs::is_empty(dir_) && !fs::exists(dir_ / "pack.json"))
-            throw std::runtime_error(dir_.string() +
-                                     ": not a course pack folder (no pack.json); refusing to write into it");
+        // that holds anything but a pack. The manifest alone may be missing:
+        // the build system deletes it when the command that makes it changes.
+        if (!fs::exists(dir_) || fs::exists(dir_ / "pack.json")) return;
+        static const std::set<std::string> packEntries{"pack.json", "ui.json", "lessons.json",
+                                                       "art",       "fonts",   "sounds"};
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            std::string name = e.path().filename().string();
+            if (name.size() > 5 && name.ends_with(".part")) name.resize(name.size() - 5);
+            if (!packEntries.count(name))
+                throw std::runtime_error(dir_.string() + ": not a course pack folder (it holds " +
+                                         e.path().filename().string() + "); refusing to write into it");
+        }
     }
     // The full path of a file of the pack, which this build writes.
     fs::path file(const fs::path& rel) {

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -108,6 +109,13 @@ Sound fliteSynthesize(const Voice& v, const std::string& text) {
     cst_voice* voice = fliteVoice(v.engineVoice);
     if (!voice) throw std::runtime_error(std::string("flite has no voice ") + v.engineVoice);
     feat_set_float(voice->features, "duration_stretch", static_cast<float>(v.stretch));
+    // flite draws the noise of unvoiced sounds from the C library's rand(),
+    // so a sentence would sound a little different after every other one
+    // spoken before it in this process, and the clip (and its trimmed
+    // length) would depend on how the workers happened to interleave.
+    // Starting each sentence from the same seed makes it depend on its text
+    // and voice alone. Nothing else in the build draws from rand().
+    std::srand(1);
     cst_wave* w = flite_text_to_wave(text.c_str(), voice);
     if (!w || w->num_samples <= 0) {
         if (w) delete_wave(w);

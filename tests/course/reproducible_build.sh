@@ -1,0 +1,57 @@
+# The course build gives the same pack, byte for byte, whatever its job
+# count and whichever clips it finds cached: every clip depends on its text
+# and voice alone, never on the clips made before it.
+#   bash reproducible_build.sh COURSEBUILD COURSE_DIR FONT_DIR FESTIVAL
+set -euo pipefail
+coursebuild=$1 course=$2 fonts=$3 festival=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# build NAME JOBS : builds the pack $work/NAME with the cache $work/NAME.cache
+build() {
+  "$coursebuild" --course "$course" --out "$work/$1" --cache "$work/$1.cache" --fonts "$fonts" \
+    --festival "$festival" --jobs "$2" >"$work/$1.log" 2>&1 || {
+    fail "$1: coursebuild failed"
+    sed 's/^/  | /' "$work/$1.log" >&2
+  }
+}
+
+# sums NAME : the checksum of every file of the pack NAME
+sums() { (cd "$work/$1" && find . -type f | LC_ALL=C sort | xargs sha256sum); }
+
+same_as_first() {
+  diff <(sums one) <(sums "$1") >"$work/$1.diff" || {
+    fail "$1: the pack differs from the one built with one job"
+    sed 's/^/  | /' "$work/$1.diff" >&2
+  }
+}
+
+build one 1
+[ -s "$work/one/sounds/mysound.flac" ] || fail "one: the pack has no mysound.flac"
+
+build four 4
+same_as_first four
+
+# Half of the clips cached (every second one by name): the rest are made
+# after other sentences than in the first build.
+mkdir "$work/half.cache"
+find "$work/one.cache" -name '*.flac' | LC_ALL=C sort | awk 'NR % 2' | xargs cp -t "$work/half.cache"
+build half 2
+same_as_first half
+
+if "$coursebuild" --course "$course" --out "$work/bad" --cache "$work/bad.cache" --fonts "$fonts" --jobs 0 \
+  2>"$work/bad.err"; then
+  fail "--jobs 0 was accepted"
+fi
+grep -qF -- "--jobs needs a whole number from 1 up, not '0'" "$work/bad.err" || fail "--jobs 0: $(cat "$work/bad.err")"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "all checks passed"
