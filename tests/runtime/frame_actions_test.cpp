@@ -273,6 +273,29 @@ TEST_F(Actions, ANewChildPlaysUnlessItsSymbolOrItsFrameOneActionStopsIt) {
     }
 }
 
+// "sel" is made stopped on its frame 3, which alone holds "g": each creation
+// stands there at once and runs frame 3's actions, never frame 1's.
+TEST_F(Actions, AClipCreatedOnANamedFrameStandsThereAndRunsThatFramesActions) {
+    pb.root("scene", 2).stopped().child("sel", "S", 2, 2);
+    pb.symbol("S", 4).stoppedAt(3).child("g", "G", 3, 3);
+    pb.symbol("G", 1);
+    traceAll("sel", 4);
+    trace("sel/g", 1);
+    start();
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE("visit " + std::to_string(visit + 1));
+        at("/").stopAt(2);
+        EXPECT_EQ(take(), "sel/g@1 sel@3");
+        EXPECT_EQ(at("sel").currentFrame(), 3);
+        EXPECT_FALSE(at("sel").isPlaying());
+        tick(2);
+        EXPECT_EQ(at("sel").currentFrame(), 3);
+        at("sel").stepBack();
+        EXPECT_EQ(take(), "sel@2");
+        at("/").stopAt(1);
+    }
+}
+
 TEST_F(Actions, AllChildrenOfAFrameExistBeforeAnyOfTheirActionsRuns) {
     pb.root("scene", 2).stopped().child("k1", "K", 2, 2).child("k2", "K", 2, 2);
     pb.symbol("K", 2).child("g", "G");
