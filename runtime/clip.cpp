@@ -18,12 +18,17 @@ const SymbolDef& nullSymbol() {
     }();
     return def;
 }
+
+// The frame a new instance of def stands on.
+int creationFrame(const SymbolDef& def) {
+    assert(def.startFrame >= 1 && def.startFrame <= def.frames && "the loader checks the start frame");
+    return def.startFrame >= 1 && def.startFrame <= def.frames ? def.startFrame : 1;
+}
 }  // namespace
 
 Clip::Clip(Stage& stage, const SymbolDef& def, std::string name, Clip* parent, const Item* placement)
     : stage_(&stage), def_(&def), name_(std::move(name)), parent_(parent), placement_(placement) {
-    assert(def.startFrame >= 1 && def.startFrame <= def.frames && "the loader checks the start frame");
-    if (def.startFrame >= 1 && def.startFrame <= def.frames) frame_ = def.startFrame;
+    frame_ = creationFrame(def);
     playing_ = def.kind == SymbolKind::Clip && !def.startsStopped && !isStopFrame(frame_);
     text_ = def.field.text;
     value_ = def.slider.value;
@@ -301,15 +306,18 @@ void Clip::syncChildren(std::vector<Clip*>& created) {
 }
 
 // A new clip's first entry, into the frame it was created on: the same rule
-// as enterFrame, innermost children first.
+// as enterFrame, innermost children first. It runs once, even when a
+// sibling's action moved the clip before its turn came; children that such a
+// move made have run theirs already.
 void Clip::runInitialActions() {
-    int f = frame_;
+    if (entered_) return;
+    entered_ = true;
     std::vector<Clip*> kids;
     kids.reserve(children_.size());
     for (auto& c : children_) kids.push_back(c.get());
     for (Clip* c : kids)
         if (c->alive_) c->runInitialActions();
-    runAction(f);
+    runAction(creationFrame(*def_));
 }
 
 // The actions of frame f, in the order they were added.

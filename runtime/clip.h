@@ -135,6 +135,7 @@ private:
     bool null_ = false;
     bool handCursor_ = false;
     bool inPlayList_ = false;
+    bool entered_ = false;  // the creation frame's actions have run
     ButtonState buttonState_ = ButtonState::Up;
     ColourTransform colour_;
     std::string text_;

@@ -163,6 +163,17 @@ const RuleCase kRuleCases[] = {
          t.trace("p", 3);
      },
      stopAt("/", 2), "g p@3 p@1", "p", 3, false},
+    {"AClipMovedBeforeItsFirstEntryRunsItsCreationFrameOnceAfterwards",
+     [](StageTest& t) {
+         t.pb.root("scene", 2).stopped().child("k1", "K", 2, 2).child("k2", "K", 2, 2);
+         t.pb.symbol("K", 3).stopped().child("g", "G", 3, 3);
+         t.pb.symbol("G", 1);
+         t.act("k1", 1, [&t](Clip&) { t.at("k2").stopAt(3); });  // before k2's turn
+         t.trace("k2", 1);
+         t.trace("k2", 3);
+         t.trace("k2/g", 1);
+     },
+     stopAt("/", 2), "k2/g@1 k2@3 k2@1", "k2", 3, false},
     {"AContentStopComesFirstAndTheFramesChildrenMayOverrideIt",
      [](StageTest& t) {
          t.pb.root("scene").stopped().child("a", "seq");
