@@ -76,11 +76,18 @@ private:
     // ---- clips -------------------------------------------------------------
 
     void readClip(const Json& j, SymbolDef& s) {
-        ObjectReader r(at_, j, "", {"kind", "frames", "labels", "marks", "stops", "startsStopped", "sound", "items"});
+        ObjectReader r(
+            at_, j, "",
+            {"kind", "frames", "labels", "marks", "stops", "startsStopped", "startsStoppedAt", "sound", "items"});
         s.frames = r.integer("frames", 1, kFramesMax, 1);
         s.frameLabels.assign(static_cast<std::size_t>(s.frames), std::string());
         s.startsStopped = r.boolean("startsStopped", false);
         if (const Json* labels = r.find("labels")) readLabels(*labels, s);
+        if (const Json* start = r.find("startsStoppedAt")) {
+            if (r.has("startsStopped")) r.fail("startsStopped", "give startsStopped or startsStoppedAt, not both");
+            s.startsStopped = true;
+            s.startFrame = startFrame(*start, s);
+        }
         if (const Json* marks = r.find("marks")) readMarks(*marks, s);
         if (const Json* stops = r.find("stops")) readStops(*stops, s);
         if (r.has("sound")) {
@@ -88,6 +95,17 @@ private:
             if (!ctx_.sounds.count(s.sound)) r.fail("sound", quote(s.sound) + " is not one of the pack's sounds");
         }
         if (const Json* items = r.find("items")) s.items = readItems(*items, "items", s.frames);
+    }
+
+    // The frame a new instance stands on: a frame number or one of the
+    // timeline's labels.
+    int startFrame(const Json& j, const SymbolDef& s) {
+        if (j.is_number()) return timelineFrame(j, "startsStoppedAt", s.frames);
+        if (!j.is_string()) fail(at_, "startsStoppedAt", "expected a frame number or a label, found " + typeName(j));
+        const std::string& label = j.get_ref<const std::string&>();
+        auto it = s.labels.find(label);
+        if (it == s.labels.end()) fail(at_, "startsStoppedAt", quote(label) + " is not a label of this timeline");
+        return it->second;
     }
 
     void readLabels(const Json& j, SymbolDef& s) {

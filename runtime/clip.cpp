@@ -18,11 +18,18 @@ const SymbolDef& nullSymbol() {
     }();
     return def;
 }
+
+// The frame a new instance of def stands on.
+int creationFrame(const SymbolDef& def) {
+    assert(def.startFrame >= 1 && def.startFrame <= def.frames && "the loader checks the start frame");
+    return def.startFrame >= 1 && def.startFrame <= def.frames ? def.startFrame : 1;
+}
 }  // namespace
 
 Clip::Clip(Stage& stage, const SymbolDef& def, std::string name, Clip* parent, const Item* placement)
     : stage_(&stage), def_(&def), name_(std::move(name)), parent_(parent), placement_(placement) {
-    playing_ = def.kind == SymbolKind::Clip && !def.startsStopped;
+    frame_ = creationFrame(def);
+    playing_ = def.kind == SymbolKind::Clip && !def.startsStopped && !isStopFrame(frame_);
     text_ = def.field.text;
     value_ = def.slider.value;
 }
@@ -246,17 +253,26 @@ void Clip::dragTo(double v) {
     fire(Event::ThumbDrag);
 }
 
+bool Clip::isStopFrame(int f) const { return std::binary_search(def_->stopFrames.begin(), def_->stopFrames.end(), f); }
+
+// Entering a frame: a content stop halts the clip at once, the children of
+// the frame are made and run their actions, then the frame's own actions run.
+// Once the playhead has entered, the frame's actions all run even if a
+// child's action or an earlier one moved the clip on meanwhile; only the
+// clip's discarding ends them.
 void Clip::enterFrame(int f) {
     if (!alive_) return;
     int old = frame_;
     frame_ = f;
-    std::uint64_t mine = ++enterSerial_;
+    if (isStopFrame(f) && playing_) {
+        newSoundEpoch();
+        playing_ = false;
+    }
     if (stage_->lookId(*def_, old) != stage_->lookId(*def_, f)) markChanged();
     std::vector<Clip*> created;
     syncChildren(created);
     for (Clip* c : created)
         if (c->alive_) c->runInitialActions();
-    if (!alive_ || enterSerial_ != mine) return;  // a child's action moved us on
     runAction(f);
 }
 
@@ -289,28 +305,28 @@ void Clip::syncChildren(std::vector<Clip*>& created) {
     if (changed) markChanged();
 }
 
+// A new clip's first entry, into the frame it was created on: the same rule
+// as enterFrame, innermost children first. It runs once, even when a
+// sibling's action moved the clip before its turn came; children that such a
+// move made have run theirs already.
 void Clip::runInitialActions() {
-    std::uint64_t mine = enterSerial_;
+    if (entered_) return;
+    entered_ = true;
     std::vector<Clip*> kids;
     kids.reserve(children_.size());
     for (auto& c : children_) kids.push_back(c.get());
     for (Clip* c : kids)
         if (c->alive_) c->runInitialActions();
-    if (!alive_ || enterSerial_ != mine) return;
-    runAction(frame_);
+    runAction(creationFrame(*def_));
 }
 
+// The actions of frame f, in the order they were added.
 void Clip::runAction(int f) {
-    std::uint64_t mine = enterSerial_;
-    if (std::binary_search(def_->stopFrames.begin(), def_->stopFrames.end(), f)) {
-        if (playing_) newSoundEpoch();
-        playing_ = false;
-    }
-    if (!actions_) return;
+    if (!alive_ || !actions_) return;
     auto it = actions_->byFrame.find(f);
     if (it == actions_->byFrame.end()) return;
     for (const FrameAction& a : it->second) {
-        if (!alive_ || enterSerial_ != mine) return;
+        if (!alive_) return;
         a(*this);
     }
 }

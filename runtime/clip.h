@@ -110,6 +110,7 @@ private:
     void syncChildren(std::vector<Clip*>& created);
     void runInitialActions();
     void runAction(int f);
+    bool isStopFrame(int f) const;
     void discard();
     void touch();
     void newSoundEpoch();
@@ -134,12 +135,12 @@ private:
     bool null_ = false;
     bool handCursor_ = false;
     bool inPlayList_ = false;
+    bool entered_ = false;  // the creation frame's actions have run
     ButtonState buttonState_ = ButtonState::Up;
     ColourTransform colour_;
     std::string text_;
     double value_ = 0;
     std::uint64_t touchedTick_ = 0;
-    std::uint64_t enterSerial_ = 0;
     std::uint64_t soundEpoch_ = 0;
     std::uint64_t serial_ = 1;
     struct Registered {

@@ -97,7 +97,10 @@ struct SymbolDef {
     std::map<std::string, int> labels;              // label -> frame
     std::map<std::string, std::vector<int>> marks;  // named frame sets, e.g. "cue"
     std::vector<int> stopFrames;                    // content-level stops: the clip halts on entering them
+    // A new instance stands on startFrame, stopped when startsStopped, and
+    // runs that frame's actions; otherwise it plays from frame 1.
     bool startsStopped = false;
+    int startFrame = 1;
     std::string sound;  // id of the sound locked to this timeline, if any
     std::vector<Item> items;
     ButtonLooks looks;

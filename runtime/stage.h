@@ -32,7 +32,9 @@ public:
 
     // Attaches an action to a frame of the clip at path (relative to the root
     // scene, "" or "/" for the root itself). Must come before start(): clips
-    // pick up their actions when they are created.
+    // pick up their actions when they are created. Each time the playhead
+    // enters the frame, all of its actions run in the order they were added,
+    // also after an earlier one moved the clip; discarding the clip ends them.
     void addFrameAction(std::string_view path, int frame, FrameAction action);
     const FrameActions* actionsFor(std::string_view path) const;
 

@@ -301,6 +301,21 @@ TEST(PackLoader, LeftOutValuesTakeTheirDefaults) {
     EXPECT_TRUE(bare.items.empty());
 }
 
+TEST(PackLoader, AClipCanStartStoppedOnAFrameOrALabel) {
+    const std::pair<std::string, int> cases[] = {{"3", 3}, {"\"on\"", 6}};
+    for (const auto& [value, frame] : cases) {
+        SCOPED_TRACE(value);
+        TempPack pack;
+        pack.patch("lesson.json",
+                   R"({"symbols": {"glow": {"startsStopped": null, "startsStoppedAt": )" + value + "}}}");
+        auto loaded = lp::loadPack(pack.dir().string());
+        ASSERT_TRUE(std::holds_alternative<PackDef>(loaded)) << describe(loaded);
+        const lp::SymbolDef& glow = *std::get<PackDef>(loaded).symbol("glow");
+        EXPECT_TRUE(glow.startsStopped);
+        EXPECT_EQ(glow.startFrame, frame);
+    }
+}
+
 TEST(PackLoader, SymbolicLinkThatStaysInsideThePackIsAccepted) {
     TempPack pack;
     fs::create_symlink("logo.png", pack.dir() / "images" / "alias.png");
@@ -535,6 +550,23 @@ const std::vector<Broken>& brokenPacks() {
          .file = "pack.json",
          .edit = R"({"symbols": {"main": {"stops": [20, 20]}}})",
          .want = {"pack.json", "main", 20, "stops[1]: frame 20 is listed twice"}},
+
+        {.name = "StartAfterTheTimeline",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"glow": {"startsStopped": null, "startsStoppedAt": 7}}})",
+         .want = {"lesson.json", "glow", 7, "startsStoppedAt: frame 7 lies outside the timeline (1..6)"}},
+        {.name = "StartOnALabelTheTimelineLacks",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"glow": {"startsStopped": null, "startsStoppedAt": "middle"}}})",
+         .want = {"lesson.json", "glow", 0, R"(startsStoppedAt: "middle" is not a label of this timeline)"}},
+        {.name = "StartNeitherFrameNorLabel",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"glow": {"startsStopped": null, "startsStoppedAt": true}}})",
+         .want = {"lesson.json", "glow", 0, "startsStoppedAt: expected a frame number or a label, found a boolean"}},
+        {.name = "StartGivenTwoWays",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"glow": {"startsStoppedAt": 2}}})",
+         .want = {"lesson.json", "glow", 0, "give startsStopped or startsStoppedAt, not both"}},
 
         // Item ranges and keys.
         {.name = "ItemAfterTheTimeline",

@@ -11,6 +11,9 @@ TEST(StartUp, IntroRunsToTheMainScreenWithTheSelectorAndSwatchesHidden) {
     EXPECT_EQ(p.host.events.front(), "fullscreen");
     for (const char* hidden : {"movieClip_5", "movieClip_6", "timerr", "orangecolor", "witecolor", "bluecolor"})
         EXPECT_FALSE(p.at(hidden).visible()) << hidden;
+    // The selector stands on its start setting from its first moment.
+    EXPECT_EQ(p.at("timerr").currentLabel(), "t2");
+    EXPECT_FALSE(p.at("timerr").isPlaying());
     p.toMainScreen();
     EXPECT_FALSE(p.stage.root().isPlaying());
     p.ticks(50);

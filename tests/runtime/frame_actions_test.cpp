@@ -1,6 +1,8 @@
 // Frame actions: when they run, nested jumps from inside them, and the
 // creation and discarding of children on their parent's frame ranges.
 
+#include <functional>
+
 #include "tests/runtime/stage_fixture.h"
 
 namespace lp::test {
@@ -45,6 +47,148 @@ TEST_F(Actions, AJumpFromInsideAnActionRunsAtOnceNested) {
     EXPECT_EQ(at("a").currentFrame(), 5);
     EXPECT_FALSE(at("a").isPlaying());
 }
+
+// A frame with several actions whose earlier ones move or discard the clip.
+// Once the playhead has entered a frame, every action of that frame runs, in
+// the order they were added; the actions of a frame jumped to meanwhile ran
+// during the jump. Only discarding the clip ends the rest.
+struct RuleCase {
+    const char* name;
+    std::function<void(StageTest&)> build;    // the pack and the actions, before start
+    std::function<void(StageTest&)> command;  // after start
+    const char* ran;
+    const char* where;  // the clip to check afterwards, and
+    int frame;          // the frame it stands on
+    bool playing;
+};
+
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
+class ActionRule : public StageTest, public testing::WithParamInterface<RuleCase> {};
+
+TEST_P(ActionRule, EveryActionOfAnEnteredFrameRunsUnlessTheClipIsGone) {
+    const RuleCase& c = GetParam();
+    c.build(*this);
+    start();
+    take();
+    c.command(*this);
+    EXPECT_EQ(take(), c.ran);
+    Clip* clip = stage().find(c.where);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->currentFrame(), c.frame);
+    EXPECT_EQ(clip->isPlaying(), c.playing);
+    EXPECT_TRUE(host.warnings.empty());
+}
+
+std::function<void(StageTest&)> stopAt(const char* path, int frame) {
+    return [=](StageTest& t) { t.at(path).stopAt(frame); };
+}
+
+// "a" is a stopped five-frame clip on every frame of a stopped scene.
+void oneClip(StageTest& t) {
+    t.pb.root("scene").child("a", "seq");
+    t.pb.symbol("seq", 5).stopped();
+}
+
+const RuleCase kRuleCases[] = {
+    {"AnEarlierJumpLetsTheLaterActionsRunAfterTheNewFrames",
+     [](StageTest& t) {
+         oneClip(t);
+         t.act("a", 2, [&t](Clip& self) {
+             t.note("2a");
+             self.stopAt(4);
+         });
+         t.act("a", 2, [&t](Clip&) { t.note("2b"); });
+         t.trace("a", 4);
+     },
+     stopAt("a", 2), "2a a@4 2b", "a", 4, false},
+    {"ALaterActionCommandsTheClipWhereTheEarlierOneLeftIt",
+     [](StageTest& t) {
+         oneClip(t);
+         t.act("a", 2, [](Clip& self) { self.playFrom(4); });
+         t.act("a", 2, [&t](Clip& self) {
+             t.note("2b on " + std::to_string(self.currentFrame()));
+             self.stop();
+         });
+     },
+     stopAt("a", 2), "2b on 4", "a", 4, false},
+    {"AJumpBackIntoTheFrameRunsAllOfItsActionsAgainNested",
+     [](StageTest& t) {
+         oneClip(t);
+         t.act("a", 2, [&t, first = true](Clip& self) mutable {
+             t.note("2a");
+             if (std::exchange(first, false)) self.stopAt(3);
+         });
+         t.act("a", 2, [&t](Clip&) { t.note("2b"); });
+         t.act("a", 3, [&t](Clip& self) {
+             t.note("3");
+             self.stopAt(2);
+         });
+     },
+     stopAt("a", 2), "2a 3 2a 2b 2b", "a", 2, false},
+    {"AnEarlierActionThatDiscardsTheClipEndsTheFrame",
+     [](StageTest& t) {
+         t.pb.root("scene", 3).stopped().child("k", "K", 2, 2);
+         t.pb.symbol("K", 2);
+         t.act("k", 1, [&t](Clip&) {
+             t.note("k1a");
+             t.at("/").stopAt(3);
+         });
+         t.act("k", 1, [&t](Clip&) { t.note("k1b"); });
+         t.trace("", 3);
+     },
+     stopAt("/", 2), "k1a /@3", "/", 3, false},
+    {"AChildThatMovesItsParentOnLetsTheParentsFrameRunAfterwards",
+     [](StageTest& t) {
+         t.pb.root("scene", 3).stopped().child("k", "K", 2, 3);
+         t.pb.symbol("K", 2).stopped();
+         t.act("k", 1, [&t](Clip&) {
+             t.note("k");
+             t.at("/").stopAt(3);
+         });
+         t.trace("", 2);
+         t.trace("", 3);
+     },
+     stopAt("/", 2), "k /@3 /@2", "/", 3, false},
+    {"AChildThatMovesANewParentOnLetsItsCreationFrameRunAfterwards",
+     [](StageTest& t) {
+         t.pb.root("scene", 2).stopped().child("p", "P", 2, 2);
+         t.pb.symbol("P", 3).stopped().child("g", "G");
+         t.pb.symbol("G", 1);
+         t.act("p/g", 1, [&t](Clip&) {
+             t.note("g");
+             t.at("p").stopAt(3);
+         });
+         t.trace("p", 1);
+         t.trace("p", 3);
+     },
+     stopAt("/", 2), "g p@3 p@1", "p", 3, false},
+    {"AClipMovedBeforeItsFirstEntryRunsItsCreationFrameOnceAfterwards",
+     [](StageTest& t) {
+         t.pb.root("scene", 2).stopped().child("k1", "K", 2, 2).child("k2", "K", 2, 2);
+         t.pb.symbol("K", 3).stopped().child("g", "G", 3, 3);
+         t.pb.symbol("G", 1);
+         t.act("k1", 1, [&t](Clip&) { t.at("k2").stopAt(3); });  // before k2's turn
+         t.trace("k2", 1);
+         t.trace("k2", 3);
+         t.trace("k2/g", 1);
+     },
+     stopAt("/", 2), "k2/g@1 k2@3 k2@1", "k2", 3, false},
+    {"AContentStopComesFirstAndTheFramesChildrenMayOverrideIt",
+     [](StageTest& t) {
+         t.pb.root("scene").stopped().child("a", "seq");
+         t.pb.symbol("seq", 5).stopped().stopsOn(2).child("k", "K", 2, 2);
+         t.pb.symbol("K", 1);
+         t.act("a/k", 1, [&t](Clip&) {
+             t.note(t.at("a").isPlaying() ? "playing" : "halted");
+             t.at("a").play();
+         });
+     },
+     [](StageTest& t) { t.at("a").playFrom(2); }, "halted", "a", 2, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ActionRule, testing::ValuesIn(kRuleCases),
+                         [](const testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Actions, PlayingIntoAFrameRunsItsActionEachTime) {
     pb.root("scene").child("a", "three");
@@ -137,6 +281,29 @@ TEST_F(Actions, ANewChildPlaysUnlessItsSymbolOrItsFrameOneActionStopsIt) {
         EXPECT_FALSE(at("still").isPlaying());
         EXPECT_FALSE(at("halts").isPlaying());
         at("/").stopAt(3);
+    }
+}
+
+// "sel" is made stopped on its frame 3, which alone holds "g": each creation
+// stands there at once and runs frame 3's actions, never frame 1's.
+TEST_F(Actions, AClipCreatedOnANamedFrameStandsThereAndRunsThatFramesActions) {
+    pb.root("scene", 2).stopped().child("sel", "S", 2, 2);
+    pb.symbol("S", 4).stoppedAt(3).child("g", "G", 3, 3);
+    pb.symbol("G", 1);
+    traceAll("sel", 4);
+    trace("sel/g", 1);
+    start();
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE("visit " + std::to_string(visit + 1));
+        at("/").stopAt(2);
+        EXPECT_EQ(take(), "sel/g@1 sel@3");
+        EXPECT_EQ(at("sel").currentFrame(), 3);
+        EXPECT_FALSE(at("sel").isPlaying());
+        tick(2);
+        EXPECT_EQ(at("sel").currentFrame(), 3);
+        at("sel").stepBack();
+        EXPECT_EQ(take(), "sel@2");
+        at("/").stopAt(1);
     }
 }
 

@@ -3,6 +3,7 @@
 // with a number of frames, labels and items on frame ranges, without the
 // content loader.
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -51,6 +52,18 @@ public:
     }
     SymbolBuilder& stopped() {
         def_.startsStopped = true;
+        return *this;
+    }
+    // Created stopped on `frame` rather than on frame 1.
+    SymbolBuilder& stoppedAt(int frame) {
+        def_.startsStopped = true;
+        def_.startFrame = frame;
+        return *this;
+    }
+    // A content stop: the clip halts on entering `frame`.
+    SymbolBuilder& stopsOn(int frame) {
+        def_.stopFrames.push_back(frame);
+        std::sort(def_.stopFrames.begin(), def_.stopFrames.end());
         return *this;
     }
     SymbolBuilder& sound(std::string id) {
