@@ -1,15 +1,11 @@
 #include "content/pack_files.h"
 
-#include <cairo.h>
-#include <ft2build.h>
-#include <librsvg/rsvg.h>
-#include <sndfile.h>
-
-#include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <sstream>
-#include FT_FREETYPE_H
+
+#include "platform/audio/sound_file.h"
+#include "platform/render/font_file.h"
+#include "platform/render/picture_file.h"
 
 namespace lp::content {
 
@@ -18,6 +14,16 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kSoundRate = 44100;
+
+// Why a sound file cannot be played in the pack; empty when it can.
+std::string soundFault(const fs::path& full) {
+    std::string why;
+    auto sound = audio::SoundFile::open(full.string(), why);
+    if (!sound) return "does not open as a sound (" + why + ")";
+    if (sound->rate() != kSoundRate)
+        return "has a rate of " + std::to_string(sound->rate()) + " Hz; the pack's sounds must be 44100 Hz";
+    return {};
+}
 
 // Whether `full` lies under `root`, component by component (so that
 // "/pack-old" is not taken to be inside "/pack").
@@ -28,89 +34,6 @@ bool isInside(const fs::path& root, const fs::path& full) {
         if (f == full.end() || *r != *f) return false;
     }
     return true;
-}
-
-std::string lowerExtension(const fs::path& p) {
-    std::string ext = p.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext;
-}
-
-// FreeType's own error texts, from its error list (FT_Error_String is empty
-// unless FreeType was built with them).
-const char* freetypeErrorText(FT_Error err) {
-#undef FTERRORS_H_
-#define FT_ERRORDEF(e, v, s) {e, s},
-#define FT_ERROR_START_LIST {
-#define FT_ERROR_END_LIST \
-    { 0, nullptr }        \
-    }                     \
-    ;
-    static const struct {
-        int code;
-        const char* text;
-    } errors[] =
-#include FT_ERRORS_H
-        for (const auto& e : errors) if (e.text && e.code == err) return e.text;
-    return nullptr;
-}
-
-std::string decodeFontFile(const fs::path& full) {
-    FT_Library lib = nullptr;
-    if (FT_Init_FreeType(&lib) != 0) return "cannot be checked: FreeType does not start";
-    FT_Face face = nullptr;
-    FT_Error err = FT_New_Face(lib, full.c_str(), 0, &face);
-    if (face) FT_Done_Face(face);
-    FT_Done_FreeType(lib);
-    if (err == 0) return {};
-    const char* why = freetypeErrorText(err);
-    return "does not load as a font (" + (why ? std::string(why) : "FreeType error " + std::to_string(err)) + ")";
-}
-
-std::string decodeSoundFile(const fs::path& full) {
-    SF_INFO info{};
-    SNDFILE* f = sf_open(full.c_str(), SFM_READ, &info);
-    if (!f) return std::string("does not open as a sound (") + sf_strerror(nullptr) + ")";
-    sf_close(f);
-    if (info.samplerate != kSoundRate)
-        return "has a rate of " + std::to_string(info.samplerate) + " Hz; the pack's sounds must be 44100 Hz";
-    return {};
-}
-
-bool hasPngSignature(const fs::path& full) {
-    static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
-    char head[8] = {};
-    std::ifstream in(full, std::ios::binary);
-    return in.read(head, sizeof head) && std::equal(head, head + 8, kSignature);
-}
-
-std::string decodePng(const fs::path& full, std::optional<PictureSize>& size) {
-    // cairo reports a file that is no PNG at all as "out of memory".
-    if (!hasPngSignature(full)) return "does not decode as a PNG picture (it is not PNG data)";
-    cairo_surface_t* s = cairo_image_surface_create_from_png(full.c_str());
-    cairo_status_t status = cairo_surface_status(s);
-    if (status == CAIRO_STATUS_SUCCESS)
-        size = PictureSize{static_cast<double>(cairo_image_surface_get_width(s)),
-                           static_cast<double>(cairo_image_surface_get_height(s))};
-    cairo_surface_destroy(s);
-    if (status != CAIRO_STATUS_SUCCESS)
-        return std::string("does not decode as a PNG picture (") + cairo_status_to_string(status) + ")";
-    return {};
-}
-
-std::string decodeSvg(const fs::path& full, std::optional<PictureSize>& size) {
-    GError* err = nullptr;
-    RsvgHandle* h = rsvg_handle_new_from_file(full.c_str(), &err);
-    if (!h) {
-        std::string why = err ? err->message : "unknown error";
-        if (err) g_error_free(err);
-        while (!why.empty() && std::isspace(static_cast<unsigned char>(why.back()))) why.pop_back();
-        return "does not decode as an SVG picture (" + why + ")";
-    }
-    double w = 0, hgt = 0;
-    if (rsvg_handle_get_intrinsic_size_in_pixels(h, &w, &hgt)) size = PictureSize{w, hgt};
-    g_object_unref(h);
-    return {};
 }
 
 }  // namespace
@@ -145,19 +68,15 @@ PackFiles::Decoded PackFiles::decode(Kind kind, const fs::path& full) {
     Decoded d;
     switch (kind) {
         case Kind::Font:
-            d.error = decodeFontFile(full);
+            d.error = probeFontFile(full);
             break;
         case Kind::Sound:
-            d.error = decodeSoundFile(full);
+            d.error = soundFault(full);
             break;
         case Kind::Picture: {
-            std::string ext = lowerExtension(full);
-            if (ext == ".png")
-                d.error = decodePng(full, d.size);
-            else if (ext == ".svg")
-                d.error = decodeSvg(full, d.size);
-            else
-                d.error = "is not a picture (a .png or .svg file)";
+            PictureProbe probe = probePicture(full);
+            d.error = std::move(probe.error);
+            d.size = probe.size;
             break;
         }
     }

@@ -10,12 +10,9 @@
 #include <string_view>
 
 #include "content/json_reader.h"
+#include "platform/render/picture_file.h"
 
 namespace lp::content {
-
-struct PictureSize {
-    double width = 0, height = 0;
-};
 
 class PackFiles {
 public:

@@ -49,17 +49,11 @@ namespace fs = std::filesystem;
 constexpr int kFormat = 1;
 const char* const kManifest = "pack.json";
 
-// Calls fn(item, path) for every child placement of a symbol: its timeline's
-// items and its button looks.
+// Calls fn(item, path) for every child placement of a symbol: those of its
+// timeline (a button's looks hold none; the symbol reader refuses them).
 void forEachChild(const SymbolDef& s, const std::function<void(const Item&, const std::string&)>& fn) {
-    auto list = [&](const std::vector<Item>& items, const char* name) {
-        for (std::size_t i = 0; i < items.size(); ++i)
-            if (items[i].isChild()) fn(items[i], elementPath(name, i));
-    };
-    list(s.items, "items");
-    list(s.looks.up, "up");
-    list(s.looks.over, "over");
-    list(s.looks.down, "down");
+    for (std::size_t i = 0; i < s.items.size(); ++i)
+        if (s.items[i].isChild()) fn(s.items[i], elementPath("items", i));
 }
 
 class PackLoader {

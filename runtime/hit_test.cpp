@@ -47,41 +47,16 @@ bool insideGraphic(const Graphic& g, Point p) {
     return insideBox(p, t.style.width, t.style.height);
 }
 
-const std::vector<Item>& upLook(const SymbolDef& def) { return def.looks.up; }
-
-bool hitStatic(const Stage& stage, const SymbolDef& def, Point p, int depth);
-
-// A display list drawn without clips behind it (a button's look and the
-// symbols it places): returns the index of the topmost item under p, or -1.
-int hitStaticList(const Stage& stage, const std::vector<Item>& items, int frame, Point p, int depth) {
-    for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
-        const Item& item = items[static_cast<std::size_t>(i)];
-        if (!item.pointer || !activeOn(item, frame)) continue;
+// A button's look holds graphics only: returns the index of the topmost one
+// under p, or -1.
+int hitLook(const std::vector<Item>& look, Point p) {
+    for (int i = static_cast<int>(look.size()) - 1; i >= 0; --i) {
+        const Item& item = look[static_cast<std::size_t>(i)];
+        if (!item.pointer || !activeOn(item, 1)) continue;
         Point q;
-        if (!intoPlacement(placementAt(item, frame), p, q)) continue;
-        if (item.isChild()) {
-            const SymbolDef* sym = stage.pack().symbol(item.symbol);
-            if (sym && hitStatic(stage, *sym, q, depth + 1)) return i;
-        } else if (insideGraphic(item.graphic, q)) {
-            return i;
-        }
+        if (intoPlacement(placementAt(item, 1), p, q) && insideGraphic(item.graphic, q)) return i;
     }
     return -1;
-}
-
-bool hitStatic(const Stage& stage, const SymbolDef& def, Point p, int depth) {
-    if (depth > kMaxDepth) return false;
-    switch (def.kind) {
-        case SymbolKind::Clip:
-            return hitStaticList(stage, def.items, 1, p, depth) >= 0;
-        case SymbolKind::Button:
-            return hitStaticList(stage, upLook(def), 1, p, depth) >= 0;
-        case SymbolKind::TextField:
-            return insideBox(p, def.field.style.width, def.field.style.height);
-        case SymbolKind::Slider:
-            return insideBox(p, def.slider.width, def.slider.height);
-    }
-    return false;
 }
 
 Clip* childAtDepth(const Clip& c, int depth) {
@@ -92,7 +67,7 @@ Clip* childAtDepth(const Clip& c, int depth) {
     return it->get();
 }
 
-Found hitClip(const Stage& stage, Clip& c, Point p, int depth) {
+Found hitClip(Clip& c, Point p, int depth) {
     if (depth > kMaxDepth) return {};
     const SymbolDef& def = c.def();
     switch (def.kind) {
@@ -106,7 +81,7 @@ Found hitClip(const Stage& stage, Clip& c, Point p, int depth) {
                 if (item.isChild()) {
                     Clip* kid = childAtDepth(c, i);
                     if (!kid || !kid->visible()) continue;
-                    Found f = hitClip(stage, *kid, q, depth + 1);
+                    Found f = hitClip(*kid, q, depth + 1);
                     if (f.owner) return f;
                 } else if (insideGraphic(item.graphic, q)) {
                     return {&c, i};
@@ -115,12 +90,13 @@ Found hitClip(const Stage& stage, Clip& c, Point p, int depth) {
             return {};
         }
         case SymbolKind::Button: {
-            int i = hitStaticList(stage, upLook(def), 1, p, depth);
+            int i = hitLook(def.looks.up, p);
             return i >= 0 ? Found{&c, i} : Found{};
         }
         case SymbolKind::TextField:
+            return insideBox(p, def.field.style.width, def.field.style.height) ? Found{&c, 0} : Found{};
         case SymbolKind::Slider:
-            return hitStatic(stage, def, p, depth) ? Found{&c, 0} : Found{};
+            return insideBox(p, def.slider.width, def.slider.height) ? Found{&c, 0} : Found{};
     }
     return {};
 }
@@ -130,7 +106,7 @@ Found hitClip(const Stage& stage, Clip& c, Point p, int depth) {
 Hit hitTest(const Stage& stage, Point p) {
     Hit hit;
     if (!stage.started() || !stage.root().visible()) return hit;
-    Found f = hitClip(stage, stage.root(), p, 0);
+    Found f = hitClip(stage.root(), p, 0);
     if (!f.owner) return hit;
     hit.owner = f.owner;
     Clip* below = nullptr;  // the child of the current clip on the way up

@@ -661,8 +661,6 @@ void AudioEngine::attachTo(Host& host) {
     host.attachAudio(output_.get(), core_->mic.get());
 }
 
-SoundOutput& AudioEngine::output() { return *output_; }
-Microphone& AudioEngine::microphone() { return *core_->mic; }
 Clock& AudioEngine::clock() { return *clock_; }
 void AudioEngine::sync(const Stage& stage) { core_->sync(stage); }
 void AudioEngine::afterTick(const Stage& stage) { core_->afterTick(stage); }

@@ -67,8 +67,6 @@ public:
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
-    SoundOutput& output();
-    Microphone& microphone();
     Clock& clock();
     // Makes this engine the host's sound output and microphone, until the
     // engine is destroyed (the host then falls back to silent stand-ins).

@@ -49,7 +49,6 @@ public:
     void produce(std::int64_t from, std::int64_t to);
     // Main thread, between ticks: delivers every whole block waiting.
     void pump();
-    bool capturing() const { return capturing_; }
 
     // The capture thread (SDL's callback).
     void captured(const float* samples, std::size_t n);

@@ -30,8 +30,6 @@ public:
     // Seconds since the card last took a buffer, not counting holds (a card
     // that stops taking buffers has been lost).
     double quietFor();
-    // Frames between what the card takes and what it sounds.
-    std::int64_t latency() const { return latency_; }
 
 private:
     struct Anchor {

@@ -45,8 +45,6 @@ public:
     std::size_t available() const {
         return head_.load(std::memory_order_acquire) - tail_.load(std::memory_order_relaxed);
     }
-    // The i-th item waiting (i < available()).
-    const T& peek(std::size_t i) const { return buf_[(tail_.load(std::memory_order_relaxed) + i) & mask_]; }
     std::size_t pop(T* dst, std::size_t n) {
         return consume(n, [&](const T* run, std::size_t count) { dst = std::copy(run, run + count, dst); });
     }

@@ -15,10 +15,6 @@ constexpr long long kMaxRasterPixels = 8192LL * 8192LL;
 ImageStore::ImageStore(std::string dir, std::size_t budgetBytes) : dir_(std::move(dir)), budget_(budgetBytes) {}
 
 ImageStore::~ImageStore() {
-    for (auto& [file, s] : sources_) {
-        if (s.png) cairo_surface_destroy(s.png);
-        if (s.svg) g_object_unref(s.svg);
-    }
     for (auto& [key, r] : rasters_) cairo_surface_destroy(r.surface);
 }
 
@@ -26,26 +22,20 @@ const ImageStore::Source& ImageStore::source(const std::string& file) {
     auto [it, fresh] = sources_.try_emplace(file);
     Source& s = it->second;
     if (!fresh) return s;
-    std::string path = (std::filesystem::path(dir_) / file).string();
-    std::string ext = std::filesystem::path(file).extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == ".svg") {
-        GError* err = nullptr;
-        s.svg = rsvg_handle_new_from_file(path.c_str(), &err);
-        if (err) g_error_free(err);
-        gdouble w = 0, h = 0;
-        if (s.svg && rsvg_handle_get_intrinsic_size_in_pixels(s.svg, &w, &h)) {
-            s.width = static_cast<int>(std::lround(w));
-            s.height = static_cast<int>(std::lround(h));
+    std::filesystem::path path = std::filesystem::path(dir_) / file;
+    if (isSvgName(file)) {
+        SvgPicture svg = decodeSvg(path);
+        s.svg = std::move(svg.handle);
+        if (svg.size) {
+            s.width = static_cast<int>(std::lround(svg.size->width));
+            s.height = static_cast<int>(std::lround(svg.size->height));
         }
     } else {
-        cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
-        if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS) {
-            s.png = png;
-            s.width = cairo_image_surface_get_width(png);
-            s.height = cairo_image_surface_get_height(png);
-        } else {
-            cairo_surface_destroy(png);
+        PngPicture png = decodePng(path);
+        s.png = std::move(png.surface);
+        if (s.png) {
+            s.width = cairo_image_surface_get_width(s.png.get());
+            s.height = cairo_image_surface_get_height(s.png.get());
         }
     }
     return s;
@@ -55,7 +45,7 @@ const ImageStore::Source& ImageStore::source(const std::string& file) {
 void ImageStore::paintSource(cairo_t* cr, const Source& src, double w, double h) {
     if (src.svg) {
         RsvgRectangle viewport{0, 0, w, h};
-        rsvg_handle_render_document(src.svg, cr, &viewport, nullptr);
+        rsvg_handle_render_document(src.svg.get(), cr, &viewport, nullptr);
         return;
     }
     if (!src.png || src.width <= 0 || src.height <= 0) return;
@@ -63,7 +53,7 @@ void ImageStore::paintSource(cairo_t* cr, const Source& src, double w, double h)
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_clip(cr);
     cairo_scale(cr, w / src.width, h / src.height);
-    cairo_set_source_surface(cr, src.png, 0, 0);
+    cairo_set_source_surface(cr, src.png.get(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_paint(cr);

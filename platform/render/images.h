@@ -13,7 +13,7 @@
 #include <tuple>
 #include <unordered_map>
 
-typedef struct _RsvgHandle RsvgHandle;
+#include "platform/render/picture_file.h"
 
 namespace lp {
 
@@ -34,8 +34,8 @@ public:
 
 private:
     struct Source {
-        cairo_surface_t* png = nullptr;
-        RsvgHandle* svg = nullptr;
+        SurfacePtr png;
+        SvgPtr svg;
         int width = 0, height = 0;
     };
     struct Raster {

@@ -287,11 +287,11 @@ void Renderer::drawClip(cairo_t* cr, const Clip& c, int depth) {
         drawTransformed(cr, c, alpha, depth);
     } else if (alpha < 1) {
         cairo_push_group(cr);
-        drawSymbol(cr, c.def(), &c, depth);
+        drawSymbol(cr, c, depth);
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, alpha);
     } else {
-        drawSymbol(cr, c.def(), &c, depth);
+        drawSymbol(cr, c, depth);
     }
     cairo_restore(cr);
 }
@@ -313,7 +313,7 @@ void Renderer::drawTransformed(cairo_t* cr, const Clip& c, double alpha, int dep
         cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
         cairo_t* rc = cairo_create(rec);
         cairo_set_matrix(rc, &m);
-        drawSymbol(rc, c.def(), &c, depth);
+        drawSymbol(rc, c, depth);
         cairo_destroy(rc);
         double x, y, w, h;
         cairo_recording_surface_ink_extents(rec, &x, &y, &w, &h);
@@ -351,49 +351,38 @@ void Renderer::drawTransformed(cairo_t* cr, const Clip& c, double alpha, int dep
     cairo_restore(cr);
 }
 
-void Renderer::drawSymbol(cairo_t* cr, const SymbolDef& def, const Clip* live, int depth) {
-    if (depth > kMaxDepth) return;
+void Renderer::drawSymbol(cairo_t* cr, const Clip& c, int depth) {
+    const SymbolDef& def = c.def();
     switch (def.kind) {
         case SymbolKind::Clip:
-            drawItems(cr, def.items, live ? live->currentFrame() : 1, live, depth);
+            drawItems(cr, def.items, c.currentFrame(), c, depth);
             break;
         case SymbolKind::Button:
-            // A look's items are drawn from the definitions: buttons have no
-            // timeline and their looks hold no live clips.
-            drawItems(cr, lookOf(def, live ? live->buttonState() : ButtonState::Up), 1, nullptr, depth);
+            // Buttons have no timeline, and their looks are graphics only.
+            drawItems(cr, lookOf(def, c.buttonState()), 1, c, depth);
             break;
         case SymbolKind::TextField:
-            drawField(cr, def, live ? live->text() : def.field.text, live, 1);
+            drawField(cr, c, 1);
             break;
         case SymbolKind::Slider:
-            drawSlider(cr, def.slider, live ? live->value() : def.slider.value, 1);
+            drawSlider(cr, def.slider, c.value(), 1);
             break;
     }
 }
 
-void Renderer::drawItems(cairo_t* cr, const std::vector<Item>& items, int frame, const Clip* live, int depth) {
+// A child placement is drawn as owner's child clip at that depth, with the
+// child's own state; a graphic is drawn from the definition.
+void Renderer::drawItems(cairo_t* cr, const std::vector<Item>& items, int frame, const Clip& owner, int depth) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         if (!activeOn(item, frame)) continue;
-        if (item.isChild() && live) {
-            if (const Clip* kid = childAtDepth(*live, static_cast<int>(i))) drawClip(cr, *kid, depth + 1);
+        if (item.isChild()) {
+            if (const Clip* kid = childAtDepth(owner, static_cast<int>(i))) drawClip(cr, *kid, depth + 1);
             continue;
         }
         Keyframe kf = placementAt(item, frame);
         cairo_save(cr);
-        if (place(cr, kf)) {
-            double alpha = std::min(kf.alpha, 1.0);
-            if (!item.isChild()) {
-                drawGraphic(cr, item.graphic, alpha);
-            } else if (const SymbolDef* sym = pack_.symbol(item.symbol)) {
-                if (alpha < 1) cairo_push_group(cr);
-                drawSymbol(cr, *sym, nullptr, depth + 1);
-                if (alpha < 1) {
-                    cairo_pop_group_to_source(cr);
-                    cairo_paint_with_alpha(cr, alpha);
-                }
-            }
-        }
+        if (place(cr, kf)) drawGraphic(cr, item.graphic, std::min(kf.alpha, 1.0));
         cairo_restore(cr);
     }
 }
@@ -421,7 +410,9 @@ void Renderer::drawGraphic(cairo_t* cr, const Graphic& g, double alpha) {
     }
 }
 
-void Renderer::drawField(cairo_t* cr, const SymbolDef& def, const std::string& text, const Clip* live, double alpha) {
+void Renderer::drawField(cairo_t* cr, const Clip& field, double alpha) {
+    const SymbolDef& def = field.def();
+    const std::string& text = field.text();
     const TextStyle& style = def.field.style;
     double w = style.width, h = style.height;
     if (def.field.background && w > 0 && h > 0) {
@@ -434,10 +425,9 @@ void Renderer::drawField(cairo_t* cr, const SymbolDef& def, const std::string& t
         cairo_rectangle(cr, 0, 0, w, h);
         cairo_clip(cr);
     }
-    const void* key = live ? static_cast<const void*>(live) : static_cast<const void*>(&def.field);
-    PangoLayout* layout = layoutFor(key, text, style, fieldWrapWidth(style), deviceScale(cr));
+    PangoLayout* layout = layoutFor(&field, text, style, fieldWrapWidth(style), deviceScale(cr));
     cairo_translate(cr, kFieldPad, kFieldPad);
-    bool editing = live && edit_.field == live;
+    bool editing = edit_.field == &field;
     if (editing) {
         auto clampIndex = [&](std::size_t i) { return static_cast<int>(std::min(i, text.size())); };
         int from = clampIndex(std::min(edit_.caret, edit_.anchor)),

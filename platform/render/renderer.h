@@ -76,10 +76,10 @@ private:
     struct Composite;
 
     void drawClip(cairo_t* cr, const Clip& c, int depth);
-    void drawSymbol(cairo_t* cr, const SymbolDef& def, const Clip* live, int depth);
-    void drawItems(cairo_t* cr, const std::vector<Item>& items, int frame, const Clip* live, int depth);
+    void drawSymbol(cairo_t* cr, const Clip& c, int depth);
+    void drawItems(cairo_t* cr, const std::vector<Item>& items, int frame, const Clip& owner, int depth);
     void drawGraphic(cairo_t* cr, const Graphic& g, double alpha);
-    void drawField(cairo_t* cr, const SymbolDef& def, const std::string& text, const Clip* live, double alpha);
+    void drawField(cairo_t* cr, const Clip& field, double alpha);
     void drawSlider(cairo_t* cr, const SliderDef& s, double value, double alpha);
     void drawTransformed(cairo_t* cr, const Clip& c, double alpha, int depth);
     PangoLayout* layoutFor(const void* key, const std::string& text, const TextStyle& style, double wrapWidth,

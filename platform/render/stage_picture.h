@@ -23,8 +23,6 @@ public:
     bool update(const Stage& stage, int width, int height, const EditView& edit);
     // Whether update would draw.
     bool stale(const Stage& stage, int width, int height, const EditView& edit) const;
-    // Forces the next update to draw.
-    void invalidate() { valid_ = false; }
 
     cairo_surface_t* surface() const { return surface_; }
     Renderer& renderer() { return renderer_; }
