@@ -256,14 +256,17 @@ void Clip::dragTo(double v) {
 bool Clip::isStopFrame(int f) const { return std::binary_search(def_->stopFrames.begin(), def_->stopFrames.end(), f); }
 
 // Entering a frame: a content stop halts the clip at once, the children of
-// the frame are made and run their actions, then the frame's own actions run.
-// Once the playhead has entered, the frame's actions all run even if a
-// child's action or an earlier one moved the clip on meanwhile; only the
-// clip's discarding ends them.
+// the frame are made and run their actions, then the frame's own actions run,
+// all of them in the order they were added, even when an earlier one moved
+// the clip (only the clip's discarding ends them). A child's action that
+// moves the clip on before the frame's actions begin means the clip no
+// longer stands there: those actions are skipped, as the frame it moved to
+// has run its own.
 void Clip::enterFrame(int f) {
     if (!alive_) return;
     int old = frame_;
     frame_ = f;
+    const std::uint64_t mine = ++enterSerial_;
     if (isStopFrame(f) && playing_) {
         newSoundEpoch();
         playing_ = false;
@@ -273,6 +276,7 @@ void Clip::enterFrame(int f) {
     syncChildren(created);
     for (Clip* c : created)
         if (c->alive_) c->runInitialActions();
+    if (!alive_ || enterSerial_ != mine) return;  // a child's action moved us on
     runAction(f);
 }
 
@@ -306,18 +310,21 @@ void Clip::syncChildren(std::vector<Clip*>& created) {
 }
 
 // A new clip's first entry, into the frame it was created on: the same rule
-// as enterFrame, innermost children first. It runs once, even when a
-// sibling's action moved the clip before its turn came; children that such a
-// move made have run theirs already.
+// as enterFrame, innermost children first. It runs once: children that a
+// move made have run theirs already; a clip that a sibling's action moved on
+// before its turn (or that its own children moved on) runs only the frames
+// it was moved to.
 void Clip::runInitialActions() {
     if (entered_) return;
     entered_ = true;
+    const std::uint64_t mine = enterSerial_;  // 0 unless moved since creation
     std::vector<Clip*> kids;
     kids.reserve(children_.size());
     for (auto& c : children_) kids.push_back(c.get());
     for (Clip* c : kids)
         if (c->alive_) c->runInitialActions();
-    runAction(creationFrame(*def_));
+    if (!alive_ || mine != 0 || enterSerial_ != mine) return;
+    runAction(frame_);
 }
 
 // The actions of frame f, in the order they were added.

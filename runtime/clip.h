@@ -135,6 +135,7 @@ private:
     bool null_ = false;
     bool handCursor_ = false;
     bool inPlayList_ = false;
+    std::uint64_t enterSerial_ = 0;  // bumped on every frame entered
     bool entered_ = false;  // the creation frame's actions have run
     ButtonState buttonState_ = ButtonState::Up;
     ColourTransform colour_;

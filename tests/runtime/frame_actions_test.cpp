@@ -138,7 +138,7 @@ const RuleCase kRuleCases[] = {
          t.trace("", 3);
      },
      stopAt("/", 2), "k1a /@3", "/", 3, false},
-    {"AChildThatMovesItsParentOnLetsTheParentsFrameRunAfterwards",
+    {"AChildThatMovesItsParentOnSkipsTheFrameItLeft",
      [](StageTest& t) {
          t.pb.root("scene", 3).stopped().child("k", "K", 2, 3);
          t.pb.symbol("K", 2).stopped();
@@ -149,8 +149,8 @@ const RuleCase kRuleCases[] = {
          t.trace("", 2);
          t.trace("", 3);
      },
-     stopAt("/", 2), "k /@3 /@2", "/", 3, false},
-    {"AChildThatMovesANewParentOnLetsItsCreationFrameRunAfterwards",
+     stopAt("/", 2), "k /@3", "/", 3, false},
+    {"AChildThatMovesANewParentOnSkipsItsCreationFrame",
      [](StageTest& t) {
          t.pb.root("scene", 2).stopped().child("p", "P", 2, 2);
          t.pb.symbol("P", 3).stopped().child("g", "G");
@@ -162,8 +162,8 @@ const RuleCase kRuleCases[] = {
          t.trace("p", 1);
          t.trace("p", 3);
      },
-     stopAt("/", 2), "g p@3 p@1", "p", 3, false},
-    {"AClipMovedBeforeItsFirstEntryRunsItsCreationFrameOnceAfterwards",
+     stopAt("/", 2), "g p@3", "p", 3, false},
+    {"AClipMovedBeforeItsFirstEntryRunsTheFrameItWasMovedToAndItsChildrenOnce",
      [](StageTest& t) {
          t.pb.root("scene", 2).stopped().child("k1", "K", 2, 2).child("k2", "K", 2, 2);
          t.pb.symbol("K", 3).stopped().child("g", "G", 3, 3);
@@ -173,7 +173,7 @@ const RuleCase kRuleCases[] = {
          t.trace("k2", 3);
          t.trace("k2/g", 1);
      },
-     stopAt("/", 2), "k2/g@1 k2@3 k2@1", "k2", 3, false},
+     stopAt("/", 2), "k2/g@1 k2@3", "k2", 3, false},
     {"AContentStopComesFirstAndTheFramesChildrenMayOverrideIt",
      [](StageTest& t) {
          t.pb.root("scene").stopped().child("a", "seq");
