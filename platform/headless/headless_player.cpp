@@ -7,6 +7,9 @@
 
 namespace lp {
 
+HeadlessHost::HeadlessHost(std::ostream& out, ExpectedWarning expected)
+    : out_(out), warnings_(std::cerr, std::move(expected), false) {}
+
 void HeadlessHost::line(const std::string& s) {
     if (exiting_) return;
     out_ << s << '\n';

@@ -4,7 +4,7 @@
 // microphone. Every outside effect is printed as one JSON line.
 
 #include <functional>
-#include <iostream>
+#include <iosfwd>
 #include <string>
 
 #include "platform/content_warnings.h"
@@ -19,8 +19,7 @@ namespace lp {
 // ones under their own name.
 class HeadlessHost : public Host {
 public:
-    explicit HeadlessHost(std::ostream& out, ExpectedWarning expected = {})
-        : out_(out), warnings_(std::cerr, std::move(expected), false) {}
+    explicit HeadlessHost(std::ostream& out, ExpectedWarning expected = {});
     void enterFullScreen() override;
     void openUrl(std::string_view url, std::string_view target) override;
     void log(std::string_view text) override;
