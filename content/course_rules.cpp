@@ -127,6 +127,22 @@ bool CourseCheck::stopsOn(const SymbolDef& s, int f) {
     return std::binary_search(s.stopFrames.begin(), s.stopFrames.end(), f);
 }
 
+int CourseCheck::firstStopIn(const SymbolDef& s, int from, int to) {
+    auto it = std::lower_bound(s.stopFrames.begin(), s.stopFrames.end(), from);
+    return it != s.stopFrames.end() && *it <= to ? *it : 0;
+}
+
+int CourseCheck::restFrame(const SymbolDef& s) {
+    if (s.startsStopped) return 1;
+    return s.stopFrames.empty() ? 0 : s.stopFrames.front();
+}
+
+std::string CourseCheck::fileStem(std::string_view file) {
+    const std::size_t slash = file.find_last_of('/');
+    if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
+    return std::string(file.substr(0, file.find_last_of('.')));
+}
+
 std::vector<std::string> CourseCheck::imagesOn(const SymbolDef& s, int f) {
     std::vector<std::string> out;
     for (const Item& it : s.items)

@@ -60,6 +60,16 @@ public:
     static bool draws(const SymbolDef& s, int f, bool textOnly);
     // Whether the content stops the clip on frame f.
     static bool stopsOn(const SymbolDef& s, int f);
+    // The first frame from `from` through `to` on which the content stops
+    // the clip; 0: none.
+    static int firstStopIn(const SymbolDef& s, int from, int to);
+    // The frame on which a newly created clip comes to rest: frame 1 when it
+    // starts stopped, else the first frame with a content stop (it plays
+    // from frame 1); 0: it never rests and plays on for good.
+    static int restFrame(const SymbolDef& s);
+    // An image file's name without its folder and extension:
+    // "art/portraits/l1man1.svg" gives "l1man1".
+    static std::string fileStem(std::string_view file);
     // The image files drawn on frame f.
     static std::vector<std::string> imagesOn(const SymbolDef& s, int f);
     // The texts drawn on frame f, in display order.

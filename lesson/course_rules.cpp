@@ -1,6 +1,9 @@
 // The rules the lesson clips of a course keep: the pages, portraits, titles
 // and cards of the lesson table, the tracks' labels and cues, the pause
-// selector and its timer, and the lesson menu.
+// selector and its timer, and the lesson menu. Portraits, titles and cards
+// are tied to their speakers and lessons by names: a portrait is the picture
+// named after its label (l3woman1.svg), a title shows the line "Lesson 3",
+// a card is the picture named after its lesson's number (lesson03.svg).
 
 #include <algorithm>
 #include <set>
@@ -16,6 +19,28 @@ namespace lp::lesson {
 namespace {
 
 std::string n(int v) { return std::to_string(v); }
+
+std::string list(const std::vector<std::string>& items) {
+    std::string s;
+    for (const std::string& i : items) s += (s.empty() ? "" : ", ") + i;
+    return s;
+}
+
+bool isSetting(const std::string& label) {
+    return std::any_of(kPauseSettings.begin(), kPauseSettings.end(),
+                       [&](const PauseSetting& p) { return label == p.label; });
+}
+
+// Whether an image is the conversation card of lesson k: its name is
+// "lesson" and that number (leading zeros allowed).
+bool isCardOf(const std::string& file, int k) {
+    const std::string stem = CourseCheck::fileStem(file);
+    const std::string_view digits = std::string_view(stem).substr(std::min<std::size_t>(stem.size(), 6));
+    if (stem.rfind("lesson", 0) != 0 || digits.empty() || digits.size() > 6 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    return std::stoi(std::string(digits)) == k;
+}
 
 class LessonRules {
 public:
@@ -45,7 +70,8 @@ private:
         c_.onRootFrames(paths::lessonmenu, shell::kMainScreen, shell::kMainScreen, "the main screen");
         const Item* pages = c_.placement(paths::txtcon);
         if (!pages) return;
-        for (const char* name : {paths::lessontitel, paths::persons, paths::mysound, paths::mysound2, paths::mysound3}) {
+        for (const char* name :
+             {paths::lessontitel, paths::persons, paths::mysound, paths::mysound2, paths::mysound3}) {
             const Item* it = c_.placement(name);
             if (it && (it->from > pages->from || it->to < pages->to))
                 c_.add(name, it->from,
@@ -84,26 +110,57 @@ private:
                 c_.add(paths::persons, 0, "has no portrait label " + p.portrait);
                 continue;
             }
-            if (!CourseCheck::draws(s, found->second, false))
+            if (!CourseCheck::draws(s, found->second, false)) {
                 c_.add(paths::persons, found->second, "portrait label " + p.portrait + " shows no picture");
+                continue;
+            }
+            // The picture carries its speaker's label as its name.
+            const std::vector<std::string> images = CourseCheck::imagesOn(s, found->second);
+            if (std::none_of(images.begin(), images.end(),
+                             [&](const std::string& f) { return CourseCheck::fileStem(f) == p.portrait; }))
+                c_.add(paths::persons, found->second,
+                       "portrait label " + p.portrait + " shows " + (images.empty() ? "no image" : list(images)) +
+                           ", not a picture named " + p.portrait);
         }
     }
 
     void titles(const SymbolDef& s) {
         if (s.frames != kLessons)
-            c_.add(paths::lessontitel, 0, "has " + n(s.frames) + " frames; it needs " + n(kLessons) + ", one title a lesson");
-        for (int f = 1; f <= std::min(s.frames, kLessons); ++f)
-            if (!CourseCheck::draws(s, f, true)) c_.add(paths::lessontitel, f, "frame " + n(f) + " shows no title");
+            c_.add(paths::lessontitel, 0,
+                   "has " + n(s.frames) + " frames; it needs " + n(kLessons) + ", one title a lesson");
+        for (int f = 1; f <= std::min(s.frames, kLessons); ++f) {
+            if (!CourseCheck::draws(s, f, true)) {
+                c_.add(paths::lessontitel, f, "frame " + n(f) + " shows no title");
+                continue;
+            }
+            // Each title names its lesson in a line of its own.
+            const std::string tag = "Lesson " + n(f);
+            const std::vector<std::string> texts = CourseCheck::textsOn(s, f);
+            if (std::find(texts.begin(), texts.end(), tag) == texts.end())
+                c_.add(paths::lessontitel, f,
+                       "frame " + n(f) + " shows no line \"" + tag + "\", so it is not the title of lesson " + n(f));
+        }
     }
 
     void cards(const SymbolDef& s) {
         std::set<std::string> wanted(kCardLabels.begin(), kCardLabels.end());
-        for (const char* label : kCardLabels) {
+        for (int k = 1; k <= kLessons; ++k) {
+            const std::string label = cardLabel(k);
             auto found = s.labels.find(label);
-            if (found == s.labels.end())
-                c_.add(paths::conver1, 0, "has no card label " + std::string(label));
-            else if (!CourseCheck::draws(s, found->second, false))
-                c_.add(paths::conver1, found->second, "card label " + std::string(label) + " shows no card");
+            if (found == s.labels.end()) {
+                c_.add(paths::conver1, 0, "has no card label " + label);
+                continue;
+            }
+            if (!CourseCheck::draws(s, found->second, false)) {
+                c_.add(paths::conver1, found->second, "card label " + label + " shows no card");
+                continue;
+            }
+            // The card's picture carries its lesson's number: lesson03.
+            const std::vector<std::string> images = CourseCheck::imagesOn(s, found->second);
+            if (std::none_of(images.begin(), images.end(), [&](const std::string& f) { return isCardOf(f, k); }))
+                c_.add(paths::conver1, found->second,
+                       "card label " + label + " shows " + (images.empty() ? "no image" : list(images)) +
+                           ", not the card of lesson " + n(k));
         }
         for (const auto& [label, frame] : s.labels)
             if (!wanted.count(label))
@@ -117,6 +174,17 @@ private:
     void pauseSelector(const SymbolDef& s) {
         for (const PauseSetting& p : kPauseSettings)
             if (!s.labels.count(p.label)) c_.add(paths::timerr, 0, std::string("has no setting label ") + p.label);
+        // The cue action reads the setting the selector stands on: the
+        // content must bring it to rest on one, or it steps every tick.
+        const int rest = CourseCheck::restFrame(s);
+        if (rest == 0)
+            c_.add(paths::timerr, 0,
+                   "neither starts stopped nor has a content stop, so it never comes to rest and its setting changes "
+                   "every tick");
+        else if (!isSetting(s.labelOf(rest)))
+            c_.add(paths::timerr, rest,
+                   "comes to rest on frame " + n(rest) +
+                       ", which carries no setting label, so no pause follows a sentence");
         const SymbolDef* d = c_.holdsChild(paths::timerr, s, "delaytime", 1);
         if (!d) return;
         const std::string where = paths::delaytime;
@@ -133,6 +201,13 @@ private:
                        std::string("label ") + p.label + " must lie on a frame from " + n(start + 1) + " to " +
                            n(p.endFrame - 1) + ", after frame " + n(start) + " and before its end frame " +
                            n(p.endFrame));
+            else if (const int stop = CourseCheck::firstStopIn(*d, found->second, p.endFrame - 1);
+                     stop == found->second)
+                c_.add(where, stop, std::string("label ") + p.label + " lies on a stop frame, so the pause never ends");
+            else if (stop != 0)
+                c_.add(where, stop,
+                       "stops on frame " + n(stop) + " inside the pause of " + p.label + " (frames " +
+                           n(found->second) + " to " + n(p.endFrame) + "), so the pause never ends");
             start = p.endFrame;
         }
     }
@@ -197,6 +272,10 @@ private:
                 c_.add(name, f, "no cue frame follows label " + label + ", so sentence " + n(p) + " never ends");
             else
                 ending.insert(cue);
+            if (const int stop = cue ? CourseCheck::firstStopIn(s, f + 1, cue - 1) : 0)
+                c_.add(name, stop,
+                       "stops on frame " + n(stop) + " inside sentence " + n(p) + " (label " + label + " on frame " +
+                           n(f) + ", its cue on frame " + n(cue) + "), so the lesson stalls on page " + n(p));
             if (previous != 0) {
                 const int cueBefore = firstCueAfter(previous);
                 if (f <= previous)

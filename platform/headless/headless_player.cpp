@@ -7,6 +7,9 @@
 
 namespace lp {
 
+HeadlessHost::HeadlessHost(std::ostream& out, ExpectedWarning expected)
+    : out_(out), warnings_(std::cerr, std::move(expected), false) {}
+
 void HeadlessHost::line(const std::string& s) {
     if (exiting_) return;
     out_ << s << '\n';
@@ -16,7 +19,7 @@ void HeadlessHost::enterFullScreen() { line(events::fullscreen()); }
 void HeadlessHost::openUrl(std::string_view url, std::string_view target) { line(events::openUrl(url, target)); }
 void HeadlessHost::log(std::string_view text) { line(events::log(text)); }
 void HeadlessHost::requestMicPermission() { line(events::micPermissionRequest()); }
-void HeadlessHost::contentWarning(std::string_view text) { std::cerr << "lessonplayer: warning: " << text << '\n'; }
+void HeadlessHost::contentWarning(std::string_view text) { warnings_.print(text); }
 
 void HeadlessHost::exit(int code) {
     if (exiting_) return;

@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/content_warnings.h"
 #include "platform/script/script_env.h"
 #include "runtime/host.h"
 #include "runtime/stage.h"
@@ -14,9 +15,11 @@
 namespace lp {
 
 // Prints the system's outside effects; after an exit it ignores the rest.
+// Content warnings go to standard error, each time they occur, the expected
+// ones under their own name.
 class HeadlessHost : public Host {
 public:
-    explicit HeadlessHost(std::ostream& out) : out_(out) {}
+    explicit HeadlessHost(std::ostream& out, ExpectedWarning expected = {});
     void enterFullScreen() override;
     void openUrl(std::string_view url, std::string_view target) override;
     void log(std::string_view text) override;
@@ -30,6 +33,7 @@ public:
 private:
     void line(const std::string& s);
     std::ostream& out_;
+    WarningPrinter warnings_;
     bool exiting_ = false;
     int code_ = 0;
 };

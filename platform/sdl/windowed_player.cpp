@@ -81,7 +81,7 @@ bool isInputField(const Clip* c) { return c && c->def().kind == SymbolKind::Text
 class WindowedPlayer::Impl final : public Host, public ScriptEnv {
 public:
     Impl(const PackDef& pack, WindowedOptions options, std::ostream& out)
-        : pack_(pack), opts_(std::move(options)), out_(out) {}
+        : pack_(pack), opts_(std::move(options)), out_(out), warnings_(std::cerr, opts_.expectedWarning, true) {}
     ~Impl() override { closeWindow(); }
 
     int run(Stage& stage, WindowedHooks hooks);
@@ -144,6 +144,7 @@ private:
     const PackDef& pack_;
     WindowedOptions opts_;
     std::ostream& out_;
+    WarningPrinter warnings_;
     WindowedHooks hooks_;
     MonotonicClock ownClock_;
     Clock* clock_ = nullptr;
@@ -229,8 +230,8 @@ void WindowedPlayer::Impl::requestMicPermission() {
 }
 
 void WindowedPlayer::Impl::contentWarning(std::string_view text) {
-    // Without --trace the player prints nothing.
-    if (opts_.trace) std::cerr << "lessonplayer: warning: " << text << '\n';
+    // Once each: a frame action that warns would otherwise repeat on every loop.
+    warnings_.print(text);
 }
 
 // --- ScriptEnv ---------------------------------------------------------------

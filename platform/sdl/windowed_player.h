@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/content_warnings.h"
 #include "runtime/defs.h"
 #include "runtime/host.h"
 #include "runtime/stage.h"
@@ -22,6 +23,9 @@ struct WindowedOptions {
     bool windowed = false;  // a resizable window instead of full screen
     bool trace = false;     // print the outside effects as JSON lines
     std::string script;     // a script file to run between frames; empty: none
+    // Which content warnings the system's behaviour causes; each distinct
+    // warning is printed once on standard error, with or without --trace.
+    ExpectedWarning expectedWarning;
 };
 
 // What other layers plug in.

@@ -2,16 +2,17 @@
 // and each deliberately broken copy of it gives the breach that names its
 // fault.
 
-#include "app/sections.h"
-#include "vocabulary/voc_table.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "app/sections.h"
+#include "vocabulary/voc_table.h"
 
 namespace lp {
 namespace {
@@ -24,11 +25,11 @@ Item textOn(int frame, std::string text = "A sentence.") {
     return it;
 }
 
-Item pictureOn(int frame) {
+Item pictureOn(int frame, std::string file = "art/p.svg") {
     Item it;
     it.from = it.to = frame;
     it.keys = {Keyframe{frame}};
-    it.graphic = ImageGraphic{"art/p.svg", 10, 10};
+    it.graphic = ImageGraphic{std::move(file), 10, 10};
     return it;
 }
 
@@ -96,7 +97,7 @@ PackDef validCourse() {
                                "l8man1",   "l8woman1", "l9man1",   "l9woman1", "l10man1",  "l10woman1"};
     for (int f = 1; f <= 20; ++f) {
         label(persons, portraits[f - 1], f);
-        persons.items.push_back(pictureOn(f));
+        persons.items.push_back(pictureOn(f, "art/portraits/" + std::string(portraits[f - 1]) + ".svg"));
     }
     p.symbols["persons"] = persons;
 
@@ -104,9 +105,11 @@ PackDef validCourse() {
     SymbolDef cards = symbol("conver1", 10);
     const char* cardLabels[] = {"L1", "L2", "L3", "L4", "L5", "L6", "l7", "l8", "l9", "l10"};
     for (int f = 1; f <= 10; ++f) {
+        titles.items.push_back(textOn(f, "Lesson " + std::to_string(f)));
         titles.items.push_back(textOn(f, "A Title"));
         label(cards, cardLabels[f - 1], f);
-        cards.items.push_back(pictureOn(f));
+        cards.items.push_back(
+            pictureOn(f, f < 10 ? "art/cards/lesson0" + std::to_string(f) + ".svg" : "art/cards/lesson10.svg"));
     }
     p.symbols["lessontitel"] = titles;
     p.symbols["conver1"] = cards;
@@ -114,6 +117,7 @@ PackDef validCourse() {
     // The pause selector with its timer, the lesson menu and the volume slider.
     SymbolDef selector = symbol("timerr", 4);
     for (int f = 1; f <= 4; ++f) label(selector, "t" + std::to_string(f), f);
+    selector.stopFrames = {2};  // it comes to rest on t2 one frame after it appears
     selector.items.push_back(child("delaytime", 1, 4));
     p.symbols["timerr"] = selector;
     SymbolDef delay = symbol("delaytime", 385);
@@ -272,6 +276,49 @@ TEST(CourseContract, EachBrokenCourseGivesItsBreach) {
          "conver1", 7, "carries the label 'L7'"},
         {"the portraits come onto the root after the pages", [](PackDef& p) { p.symbols["main"].items[4].from = 160; },
          "persons", 160, "must be there on every frame txtcon is (150 to 203)"},
+        {"a content stop inside a sentence",
+         [](PackDef& p) {
+             SymbolDef& t = p.symbols["mysound"];
+             std::replace(t.marks["cue"].begin(), t.marks["cue"].end(), 185, 186);  // s92 runs 184 to 186
+             t.stopFrames = {185};
+         },
+         "mysound", 185, "stops on frame 185 inside sentence 92"},
+        {"a content stop inside a pause", [](PackDef& p) { p.symbols["delaytime"].stopFrames = {50}; },
+         "timerr/delaytime", 50, "stops on frame 50 inside the pause of t2"},
+        {"a content stop on a pause label", [](PackDef& p) { p.symbols["delaytime"].stopFrames = {98}; },
+         "timerr/delaytime", 98, "label t3 lies on a stop frame"},
+        {"a selector without its stop", [](PackDef& p) { p.symbols["timerr"].stopFrames.clear(); }, "timerr", 0,
+         "never comes to rest"},
+        {"a selector that rests on a frame without a setting",
+         [](PackDef& p) {
+             SymbolDef& t = p.symbols["timerr"];
+             t.labels.erase("t2");
+             t.frameLabels[1].clear();
+         },
+         "timerr", 2, "comes to rest on frame 2, which carries no setting label"},
+        {"a vocabulary panel without a rest label", [](PackDef& p) { p.symbols["voc"].labels.erase("textls3"); }, "voc",
+         0, "has no rest label textls3"},
+        {"a missing vocabulary panel",
+         [](PackDef& p) { std::erase_if(p.symbols["main"].items, [](const Item& it) { return it.name == "voc"; }); },
+         "voc", 0, "is not a child of the root scene"},
+        {"swapped portraits",
+         [](PackDef& p) {
+             auto& items = p.symbols["persons"].items;
+             std::swap(items[0].graphic, items[1].graphic);
+         },
+         "persons", 1, "portrait label l1man1 shows art/portraits/l1woman1.svg, not a picture named l1man1"},
+        {"swapped titles",
+         [](PackDef& p) {
+             auto& items = p.symbols["lessontitel"].items;  // two lines a frame: "Lesson n", then the title
+             std::swap(items[4].graphic, items[6].graphic);
+         },
+         "lessontitel", 3, "frame 3 shows no line \"Lesson 3\""},
+        {"swapped cards",
+         [](PackDef& p) {
+             auto& items = p.symbols["conver1"].items;
+             std::swap(items[1].graphic, items[2].graphic);
+         },
+         "conver1", 2, "card label L2 shows art/cards/lesson03.svg, not the card of lesson 2"},
         {"a track missing from the root",
          [](PackDef& p) {
              auto& items = p.symbols["main"].items;
@@ -289,6 +336,28 @@ TEST(CourseContract, EachBrokenCourseGivesItsBreach) {
         EXPECT_TRUE(found) << c.fault << ": expected clip " << c.clip << ", frame " << c.frame << ": " << c.rule
                            << "\ngot:\n"
                            << all(breaches);
+    }
+}
+
+TEST(CourseContract, CoursesThatDifferOnlyWhereNothingDependsOnItPass) {
+    const std::pair<const char*, std::function<void(PackDef&)>> variants[] = {
+        {"a lesson menu that appears on the main screen and wires itself there",
+         [](PackDef& p) {
+             for (Item& it : p.symbols["main"].items)
+                 if (it.name == "lessonmenu") it.from = 203;
+         }},
+        {"a selector that starts stopped on a setting frame",
+         [](PackDef& p) {
+             p.symbols["timerr"].stopFrames.clear();
+             p.symbols["timerr"].startsStopped = true;
+         }},
+        {"a selector that stops on the frame it appears on", [](PackDef& p) { p.symbols["timerr"].stopFrames = {1}; }},
+    };
+    for (const auto& [what, change] : variants) {
+        PackDef p = validCourse();
+        change(p);
+        auto breaches = checkCourse(p);
+        EXPECT_TRUE(breaches.empty()) << what << ":\n" << all(breaches);
     }
 }
 

@@ -17,7 +17,9 @@
 
 namespace lp::test {
 
-// Records the outside effects the system asks for.
+// Records the outside effects the system asks for. A content warning that no
+// section's behaviour explains fails the running test: on the bundled course
+// every command must find its clip, frame or label.
 class RecordingHost : public Host {
 public:
     void enterFullScreen() override { events.push_back("fullscreen"); }
@@ -27,7 +29,10 @@ public:
     void log(std::string_view text) override { events.push_back("log " + std::string(text)); }
     void exit(int code) override { events.push_back("exit " + std::to_string(code)); }
     void requestMicPermission() override { events.push_back("micPermissionRequest"); }
-    void contentWarning(std::string_view text) override { warnings.push_back(std::string(text)); }
+    void contentWarning(std::string_view text) override {
+        if (!isExpectedWarning(text)) ADD_FAILURE() << "content warning: " << text;
+        warnings.push_back(std::string(text));
+    }
     std::vector<std::string> events, warnings;
 };
 

@@ -55,12 +55,12 @@ TEST_F(Playhead, CommandsMoveThePlayheadAndRunTheFramesTheyEnter) {
         c.stopAt(k.from);
         if (k.playing) c.play();
         take();
-        host.warnings.clear();
+        takeWarnings();
         k.run(c);
         EXPECT_EQ(c.currentFrame(), k.frame);
         EXPECT_EQ(c.isPlaying(), k.playingAfter);
         EXPECT_EQ(take(), k.ran);
-        EXPECT_EQ(host.warnings.size(), k.warns ? 1u : 0u);
+        EXPECT_EQ(takeWarnings().size(), k.warns ? 1u : 0u);
     }
 }
 
@@ -118,16 +118,16 @@ TEST_F(Playhead, PathsResolveFromTheRoot) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.path);
-        host.warnings.clear();
         Clip& c = at(k.path);
+        const std::vector<std::string> warnings = takeWarnings();
         if (k.found) {
             EXPECT_FALSE(c.isNull());
             EXPECT_EQ(c.path(), k.found);
-            EXPECT_TRUE(host.warnings.empty());
+            EXPECT_TRUE(warnings.empty());
         } else {
             EXPECT_TRUE(c.isNull());
-            ASSERT_EQ(host.warnings.size(), 1u);
-            EXPECT_NE(host.warnings[0].find(k.path), std::string::npos) << host.warnings[0];
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find(k.path), std::string::npos) << warnings[0];
         }
     }
 }

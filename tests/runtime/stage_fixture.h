@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/stage.h"
@@ -21,6 +22,12 @@ public:
 
 class StageTest : public ::testing::Test {
 public:
+    // A warning is a fault unless the test reads it: a test that expects
+    // warnings takes them with takeWarnings().
+    void TearDown() override {
+        for (const std::string& w : host.warnings) ADD_FAILURE() << "content warning nobody expected: " << w;
+    }
+    std::vector<std::string> takeWarnings() { return std::exchange(host.warnings, {}); }
     // The stage, made on first use; build the pack before calling it.
     Stage& stage() {
         if (!stage_) stage_ = std::make_unique<Stage>(pb.pack, host);

@@ -18,6 +18,7 @@ if grep -q "not built in" "$work/run.err"; then
   echo "skipped: this lessonplayer has no windowed player"
   exit 0
 fi
+expect_warnings run "$fixture_warnings"
 [ "$status" = 0 ] || { fail "the player ended with status $status"; sed 's/^/  ! /' "$work/run.err" >&2; }
 grep -q "without sound" "$work/run.err" && fail "the disk card was not used: $(grep 'without sound' "$work/run.err")"
 [ -s "$work/out.raw" ] || fail "the card wrote nothing"

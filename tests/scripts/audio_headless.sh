@@ -3,10 +3,12 @@
 # options end the run with one line.
 source "$(dirname "$0")/lib.sh" "$@"
 
-# run_audio NAME ARGS... <<SCRIPT : like run_headless, with more arguments
+# run_audio NAME ARGS... <<SCRIPT : like run_headless, with more arguments,
+# on the fixture
 run_audio() {
   local name=$1
   shift
+  expect_warnings "$name" "$fixture_warnings"
   set +e
   "$player" --headless --course "$fixture" "$@" >"$work/$name.out" 2>"$work/$name.err"
   echo $? >"$work/$name.status"

@@ -24,6 +24,7 @@ until / playing false
 print ball
 until / colour {"rm":1,"gm":1,"bm":1,"am":1,"ro":0,"go":0,"bo":0,"ao":0}
 SCRIPT
+expect_warnings basics "$fixture_warnings"
 expect_status basics 0
 expect_line basics '"exists":true,"frame":1,"frames":20,'
 expect_line basics '{"exists":false,"path":"ball"}'
@@ -46,6 +47,7 @@ print /
 type "unterminated
 until / frame 99 3
 SCRIPT
+expect_warnings errors "$fixture_warnings"
 expect_status errors 2
 expect_line errors '{"error":"unknown command jump","line":1}'
 expect_line errors '"line":2}'
@@ -56,6 +58,7 @@ expect_line errors '{"ok":false,"ticks":3,"until":"/"}'
 
 # Bytes that are not UTF-8 in a script line: a calm error line, no crash.
 printf 'print \xff\nbogus\xfe\ntype name "\xc3"\nprint /\n' | run_headless bytes "$fixture"
+expect_warnings bytes "$fixture_warnings"
 expect_status bytes 2
 expect_line bytes '"line":2}'
 expect_line bytes '"line":3}'

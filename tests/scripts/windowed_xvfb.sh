@@ -165,4 +165,11 @@ want = [e["url"] for e in events if e.get("event") == "openUrl" and e["url"].low
 got = [l.rstrip("\n") for l in open(sys.argv[2])]
 sys.exit(0 if got == want else 1)
 EOF
+
+# The fixture lacks the sections' other clips, whose commands warn; any other
+# content warning is a fault. Each is printed once.
+warnings=$(sed -n 's/^lessonplayer: warning: //p' "$work/stderr.txt")
+unexpected=$(grep -Ev '^no clip at [A-Za-z0-9_]+$' <<<"$warnings" || true)
+[ -z "$unexpected" ] || fail "content warnings: $unexpected"
+[ -z "$(sort <<<"$warnings" | uniq -d)" ] || fail "a content warning printed more than once"
 echo "ok"

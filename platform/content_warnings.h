@@ -1,0 +1,37 @@
+#pragma once
+// How the players print content warnings on standard error. A warning that
+// the system's own behaviour causes (the caller says which) reads
+// "lessonplayer: expected warning: ..."; any other is a fault of the content
+// and reads "lessonplayer: warning: ...", the line the script tests look for.
+
+#include <functional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace lp {
+
+// Whether a content warning is one the system's behaviour causes.
+using ExpectedWarning = std::function<bool(std::string_view)>;
+
+class WarningPrinter {
+public:
+    // With `once`, each distinct warning is printed the first time only.
+    WarningPrinter(std::ostream& err, ExpectedWarning expected, bool once)
+        : err_(err), expected_(std::move(expected)), once_(once) {}
+
+    void print(std::string_view text) {
+        if (once_ && !seen_.emplace(text).second) return;
+        const bool expected = expected_ && expected_(text);
+        err_ << (expected ? "lessonplayer: expected warning: " : "lessonplayer: warning: ") << text << '\n';
+    }
+
+private:
+    std::ostream& err_;
+    ExpectedWarning expected_;
+    bool once_;
+    std::set<std::string, std::less<>> seen_;
+};
+
+}  // namespace lp
