@@ -133,7 +133,12 @@ int CourseCheck::firstStopIn(const SymbolDef& s, int from, int to) {
 }
 
 int CourseCheck::restFrame(const SymbolDef& s) {
-    if (s.startsStopped) return 1;
+    // A new clip stands on its start frame, stopped there when it starts
+    // stopped or when the content stops it on that frame; otherwise it plays
+    // on to its first content stop.
+    if (s.startsStopped || stopsOn(s, s.startFrame)) return s.startFrame;
+    auto next = std::upper_bound(s.stopFrames.begin(), s.stopFrames.end(), s.startFrame);
+    if (next != s.stopFrames.end()) return *next;
     return s.stopFrames.empty() ? 0 : s.stopFrames.front();
 }
 
