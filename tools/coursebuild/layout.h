@@ -99,23 +99,29 @@ inline constexpr double kVocWidth = 1532, kVocHeight = 812, kVocRadius = 28;
 inline constexpr double kVocSlide = 60;
 inline constexpr double kVocPadding = 40;   // left and right
 inline constexpr double kVocTitleTop = 24;  // above the title
-inline constexpr double kVocTitleSize = 36, kVocTitleHeight = 52;
-inline constexpr double kVocRuleGap = 12;  // between the gold rule and the first word
+inline constexpr double kVocTitleSize = 36;
+inline constexpr double kVocRuleY = 88;    // the gold rule under the title row
+inline constexpr double kVocRuleGap = 16;  // between the rule and the first word
+inline constexpr double kVocBottom = 24;   // below the last word
 // One row per word: the headword on the left, its meaning and an example on
 // the right. Nothing shrinks: a lesson whose words do not fit one side of
 // the panel is split over two, and the course build fails if two are not
 // enough.
 inline constexpr double kVocWordSize = 32, kVocMeaningSize = 26, kVocExampleSize = 24;
 inline constexpr double kVocWordWidth = 330, kVocColumnGap = 30;
-inline constexpr double kVocEntryGap = 16;
+inline constexpr double kVocEntryGap = 12;
 inline constexpr int kVocMaxSides = 2;
-// The foot of the panel: which words a side shows, and the control that
-// turns to the other side.
-inline constexpr double kVocFootHeight = 56, kVocFootBottom = 20;
-inline constexpr double kVocFootSize = 24;
-inline constexpr double kTurnWidth = 280, kTurnRadius = 28;
+// In the title row, left of the close control: which words a side shows,
+// and the control that turns to the other side.
+inline constexpr double kVocSideSize = 24, kVocSideWidth = 300;
+inline constexpr double kTurnWidth = 280, kTurnHeight = 56, kTurnGap = 24;
 inline constexpr double kTurnSlide = 48;  // how far a side slides as it turns
 inline constexpr int kTurnFrames = 8;     // a turn takes frames 1..8 (or 9..16 back)
+// Andika as pango sets it, as fractions of the font size: a line's ink lies
+// between kInkTop and kInkBottom below the top of its box, and the next line
+// starts kLineAdvance below it. The vocabulary boxes are sized by these, so
+// that what the eye sees stays inside them.
+inline constexpr double kInkTop = 0.30, kInkBottom = 1.48, kLineAdvance = 1.62;
 // The close control in the panel's top right corner.
 inline constexpr double kCloseSize = 64, kCloseInset = 20;
 inline constexpr int kCloseFrames = 12;  // hover in on frames 1..6, out on 7..12

@@ -159,18 +159,27 @@ struct EntryBox {
 };
 
 constexpr double kDefWidth = kVocWidth - 2 * kVocPadding - kVocWordWidth - kVocColumnGap;
-constexpr double kEntriesTop = kVocTitleTop + kVocTitleHeight + 4 + kVocRuleGap;
-constexpr double kFootY = kVocHeight - kVocFootBottom - kVocFootHeight;
-constexpr double kEntriesRoom = kFootY - kVocEntryGap - kEntriesTop;
+constexpr double kEntriesTop = kVocRuleY + 4 + kVocRuleGap;
+constexpr double kEntriesRoom = kVocHeight - kVocBottom - kEntriesTop;
+// The title row, from the right: the close control (placed by voc), the
+// turn control, which words the side shows, and the title.
+constexpr double kTurnX = kVocWidth - kCloseInset - kCloseSize - kTurnGap - kTurnWidth;
+constexpr double kTurnY = kCloseInset + (kCloseSize - kTurnHeight) / 2;
+constexpr double kSideX = kTurnX - kTurnGap - kVocSideWidth;
+constexpr double kTitleWidthVoc = kSideX - kTurnGap - kVocPadding;
+
+// The height of a box that holds `lines` lines of text at `size`, ink and all.
+constexpr double boxHeight(int lines, double size) { return ((lines - 1) * kLineAdvance + kInkBottom) * size; }
+// Where a one-line box at `size` goes so that its ink is centred on `middle`.
+constexpr double centredOn(double middle, double size) { return middle - (kInkTop + kInkBottom) / 2 * size; }
 
 EntryBox measure(const VocabEntry& e) {
     EntryBox b;
     b.wordLines = wrappedLines(e.word, kVocWordSize, kVocWordWidth);
     b.meaningLines = wrappedLines(e.meaning, kVocMeaningSize, kDefWidth);
     b.exampleLines = wrappedLines(e.example, kVocExampleSize, kDefWidth);
-    b.height =
-        std::max(b.wordLines * kVocWordSize, b.meaningLines * kVocMeaningSize + b.exampleLines * kVocExampleSize) *
-        kLineHeight;
+    b.height = std::max(boxHeight(b.wordLines, kVocWordSize),
+                        boxHeight(b.meaningLines, kVocMeaningSize) + boxHeight(b.exampleLines, kVocExampleSize));
     return b;
 }
 
@@ -208,12 +217,12 @@ Json vocabularySide(const Lesson& lesson, const std::vector<EntryBox>& boxes, st
     for (std::size_t i = from; i < to; ++i) {
         const VocabEntry& e = lesson.vocabulary[i];
         const EntryBox& b = boxes[i];
-        const double meaningH = b.meaningLines * kVocMeaningSize * kLineHeight;
+        const double meaningH = boxHeight(b.meaningLines, kVocMeaningSize);
         items.push_back(text(e.word, kVocWordSize, true, kNavy, "left", kVocWordWidth,
-                             b.wordLines * kVocWordSize * kLineHeight, kVocPadding, y));
+                             boxHeight(b.wordLines, kVocWordSize), kVocPadding, y));
         items.push_back(text(e.meaning, kVocMeaningSize, false, kNavy, "left", kDefWidth, meaningH, defX, y));
         items.push_back(text(e.example, kVocExampleSize, false, kSlate, "left", kDefWidth,
-                             b.exampleLines * kVocExampleSize * kLineHeight, defX, y + meaningH));
+                             boxHeight(b.exampleLines, kVocExampleSize), defX, y + meaningH));
         y += b.height + kVocEntryGap;
         // A fine gold line between rows.
         if (i + 1 < to)
@@ -222,8 +231,8 @@ Json vocabularySide(const Lesson& lesson, const std::vector<EntryBox>& boxes, st
     if (saySide) {
         const std::string which =
             "Words " + std::to_string(from + 1) + "\u2013" + std::to_string(to) + " of " + std::to_string(boxes.size());
-        items.push_back(text(which, kVocFootSize, false, kSlate, "left", kVocWidth / 2, kVocFootSize * kLineHeight,
-                             kVocPadding, kFootY + (kVocFootHeight - kVocFootSize * kLineHeight) / 2));
+        items.push_back(text(which, kVocSideSize, false, kSlate, "right", kVocSideWidth, boxHeight(1, kVocSideSize),
+                             kSideX, centredOn(kTurnY + kTurnHeight / 2, kVocSideSize)));
     }
     return Json{{"frames", 1}, {"startsStopped", true}, {"items", items}};
 }
@@ -267,9 +276,9 @@ Json vocabularyPage(const Lesson* lesson, int number, Json& symbols) {
     panel["rect"]["strokeWidth"] = 3;
     items.push_back(panel);
     std::string title = lessonTag(number) + (lesson ? ": " + lesson->title : "");
-    items.push_back(text(title, kVocTitleSize, true, kNavy, "left", inner - kCloseSize - kCloseInset, kVocTitleHeight,
+    items.push_back(text(title, kVocTitleSize, true, kNavy, "left", kTitleWidthVoc, boxHeight(1, kVocTitleSize),
                          kVocPadding, kVocTitleTop));
-    items.push_back(rect(inner - kCloseSize - kCloseInset, 4, 2, kGold, kVocPadding, kVocTitleTop + kVocTitleHeight));
+    items.push_back(rect(inner, 4, 2, kGold, kVocPadding, kVocRuleY));
     if (!lesson || lesson->vocabulary.empty()) return Json{{"frames", 1}, {"startsStopped", true}, {"items", items}};
 
     std::vector<EntryBox> boxes;
@@ -299,20 +308,19 @@ Json vocabularyPage(const Lesson* lesson, int number, Json& symbols) {
              {"keys", Json::array({key(2, kTurnSlide, 0, 0), key(T, 0, 0, 1), key(last - 1, kTurnSlide, 0, 0)})}}));
     // The turn control, its caption fading from "more" to "back" as the page
     // turns.
-    const double tx = kVocWidth - kVocPadding - kTurnWidth, ty = kFootY;
+    const double tx = kTurnX, ty = kTurnY;
     items.push_back(Json{{"frames", Json::array({1, last})},
                          {"child", lp::vocabulary::kTurnControl},
                          {"symbol", "vocturn"},
                          {"x", tx},
                          {"y", ty}});
-    // The caption's glyphs sit low in their line; lift them to the middle.
-    const double cy = ty + (kVocFootHeight - kVocFootSize * kLineHeight) / 2 - kVocFootSize * 0.12;
+    const double cy = centredOn(ty + kTurnHeight / 2, kVocSideSize);
     Json more =
-        text("More words  \u203a", kVocFootSize, true, kCream, "centre", kTurnWidth, kVocFootSize * kLineHeight);
+        text("More words  \u203a", kVocSideSize, true, kCream, "centre", kTurnWidth, boxHeight(1, kVocSideSize));
     more["frames"] = Json::array({1, last});
     more["keys"] = Json::array({key(1, tx, cy, 1), key(T, tx, cy, 0), key(last, tx, cy, 1)});
     Json back =
-        text("\u2039  First words", kVocFootSize, true, kCream, "centre", kTurnWidth, kVocFootSize * kLineHeight);
+        text("\u2039  First words", kVocSideSize, true, kCream, "centre", kTurnWidth, boxHeight(1, kVocSideSize));
     back["frames"] = Json::array({2, last - 1});
     back["keys"] = Json::array({key(2, tx, cy, 0), key(T, tx, cy, 1), key(last - 1, tx, cy, 0)});
     items.push_back(passThrough(more));
@@ -356,7 +364,7 @@ void vocabularyPanel(const Course& course, Json& symbols) {
         closeKeys.push_back(key(end, cx, cy + kVocSlide, 0));
     }
     symbols["vocclose"] = closeControl();
-    symbols["vocturn"] = hoverFace(kTurnWidth, kVocFootHeight, kTurnRadius);
+    symbols["vocturn"] = hoverFace(kTurnWidth, kTurnHeight, kTurnHeight / 2);
     items.push_back(Json{{"frames", Json::array({1, lp::vocabulary::kVocFrames})},
                          {"child", "exitt"},
                          {"symbol", "vocclose"},
