@@ -31,6 +31,11 @@ inline constexpr int kVocFrames = kVocSegments.back().closeEnd;
 // The rest label of lesson k's segment: "textls3".
 inline std::string restLabel(int lesson) { return "textls" + std::to_string(lesson); }
 
+// Lesson k's page inside voc, and on a page whose words fill two sides, the
+// control that turns it to the other side.
+inline std::string pageName(int lesson) { return "page" + std::to_string(lesson); }
+inline constexpr const char* kTurnControl = "turn";
+
 namespace paths {
 inline constexpr const char* voc = "voc";
 inline constexpr const char* exitt = "voc/exitt";

@@ -90,19 +90,38 @@ inline constexpr double kStripBadgeTextSize = 26;
 
 // The frames and labels of the ten segments are the panel's own table
 // (vocabulary/voc_table.h).
-// The panel on the stage, and how far below its place a page starts when it
-// slides in (and ends when it slides out).
-inline constexpr double kVocX = 210, kVocY = 118;
-inline constexpr double kVocWidth = 1500, kVocHeight = 830, kVocRadius = 28;
+// The panel on the stage, over the lesson's pictures and sentence, clear of
+// the lesson menu and of the top and bottom bars so that they stay in
+// reach; and how far below its place a page starts when it slides in (and
+// ends when it slides out).
+inline constexpr double kVocX = 364, kVocY = 126;
+inline constexpr double kVocWidth = 1532, kVocHeight = 812, kVocRadius = 28;
 inline constexpr double kVocSlide = 60;
-inline constexpr double kVocPadding = 48;
-inline constexpr double kVocTitleSize = 40, kVocTitleHeight = 64;
-inline constexpr double kVocColumnGap = 56;
-// Sizes of a word, its meaning and its example; all three shrink together
-// when a page's words do not fit.
-inline constexpr double kVocWordSize = 28, kVocLineSize = 21;
-inline constexpr double kVocMinScale = 0.6;
-inline constexpr double kVocEntryGap = 14;
+inline constexpr double kVocPadding = 40;   // left and right
+inline constexpr double kVocTitleTop = 24;  // above the title
+inline constexpr double kVocTitleSize = 36;
+inline constexpr double kVocRuleY = 88;    // the gold rule under the title row
+inline constexpr double kVocRuleGap = 16;  // between the rule and the first word
+inline constexpr double kVocBottom = 24;   // below the last word
+// One row per word: the headword on the left, its meaning and an example on
+// the right. Nothing shrinks: a lesson whose words do not fit one side of
+// the panel is split over two, and the course build fails if two are not
+// enough.
+inline constexpr double kVocWordSize = 32, kVocMeaningSize = 26, kVocExampleSize = 24;
+inline constexpr double kVocWordWidth = 330, kVocColumnGap = 30;
+inline constexpr double kVocEntryGap = 12;
+inline constexpr int kVocMaxSides = 2;
+// In the title row, left of the close control: which words a side shows,
+// and the control that turns to the other side.
+inline constexpr double kVocSideSize = 24, kVocSideWidth = 300;
+inline constexpr double kTurnWidth = 280, kTurnHeight = 56, kTurnGap = 24;
+inline constexpr double kTurnSlide = 48;  // how far a side slides as it turns
+inline constexpr int kTurnFrames = 8;     // a turn takes frames 1..8 (or 9..16 back)
+// Andika as pango sets it, as fractions of the font size: a line's ink lies
+// between kInkTop and kInkBottom below the top of its box, and the next line
+// starts kLineAdvance below it. The vocabulary boxes are sized by these, so
+// that what the eye sees stays inside them.
+inline constexpr double kInkTop = 0.30, kInkBottom = 1.48, kLineAdvance = 1.62;
 // The close control in the panel's top right corner.
 inline constexpr double kCloseSize = 64, kCloseInset = 20;
 inline constexpr int kCloseFrames = 12;  // hover in on frames 1..6, out on 7..12

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include "lesson/page_table.h"
 #include "tools/coursebuild/layout.h"
@@ -150,109 +151,192 @@ Json track(const TrackLayout& t) {
 
 // ---- voc ------------------------------------------------------------------
 
+// One word's row: its headword on the left, its meaning and example on the
+// right, each box as many lines tall as its text wraps to.
 struct EntryBox {
-    double height = 0;
     int wordLines = 1, meaningLines = 1, exampleLines = 1;
+    double height = 0;  // the row, without the gap below it
 };
 
-EntryBox measure(const VocabEntry& e, double scale, double width) {
-    const double ws = kVocWordSize * scale, ls = kVocLineSize * scale;
+constexpr double kDefWidth = kVocWidth - 2 * kVocPadding - kVocWordWidth - kVocColumnGap;
+constexpr double kEntriesTop = kVocRuleY + 4 + kVocRuleGap;
+constexpr double kEntriesRoom = kVocHeight - kVocBottom - kEntriesTop;
+// The title row, from the right: the close control (placed by voc), the
+// turn control, which words the side shows, and the title.
+constexpr double kTurnX = kVocWidth - kCloseInset - kCloseSize - kTurnGap - kTurnWidth;
+constexpr double kTurnY = kCloseInset + (kCloseSize - kTurnHeight) / 2;
+constexpr double kSideX = kTurnX - kTurnGap - kVocSideWidth;
+constexpr double kTitleWidthVoc = kSideX - kTurnGap - kVocPadding;
+
+// The height of a box that holds `lines` lines of text at `size`, ink and all.
+constexpr double boxHeight(int lines, double size) { return ((lines - 1) * kLineAdvance + kInkBottom) * size; }
+// Where a one-line box at `size` goes so that its ink is centred on `middle`.
+constexpr double centredOn(double middle, double size) { return middle - (kInkTop + kInkBottom) / 2 * size; }
+
+EntryBox measure(const VocabEntry& e) {
     EntryBox b;
-    b.wordLines = wrappedLines(e.word, ws, width);
-    b.meaningLines = wrappedLines(e.meaning, ls, width);
-    b.exampleLines = wrappedLines(e.example, ls, width);
-    b.height = (b.wordLines * ws + (b.meaningLines + b.exampleLines) * ls) * kLineHeight + kVocEntryGap * scale;
+    b.wordLines = wrappedLines(e.word, kVocWordSize, kVocWordWidth);
+    b.meaningLines = wrappedLines(e.meaning, kVocMeaningSize, kDefWidth);
+    b.exampleLines = wrappedLines(e.example, kVocExampleSize, kDefWidth);
+    b.height = std::max(boxHeight(b.wordLines, kVocWordSize),
+                        boxHeight(b.meaningLines, kVocMeaningSize) + boxHeight(b.exampleLines, kVocExampleSize));
     return b;
 }
 
-// The words of one lesson's page laid out in one column or two, shrunk as
-// little as it takes to fit the panel.
-Json vocabularyPage(const Lesson* lesson, int number, const ArtLookup& art) {
-    const double inner = kVocWidth - 2 * kVocPadding;
-    const double top = kVocPadding + kVocTitleHeight + 20;
-    const double room = kVocHeight - top - kVocPadding;
-    Json items = Json::array();
-    Json panel = rect(kVocWidth, kVocHeight, kVocRadius, kCream);
-    panel["rect"]["stroke"] = kGold;
-    panel["rect"]["strokeWidth"] = 3;
-    items.push_back(panel);
-    std::string title = lessonTag(number) + (lesson ? ": " + lesson->title : "");
-    items.push_back(text(title, kVocTitleSize, true, kNavy, "left", inner - kCloseSize - kCloseInset, kVocTitleHeight,
-                         kVocPadding, kVocPadding - 8));
-    items.push_back(rect(inner, 4, 2, kGold, kVocPadding, kVocPadding + kVocTitleHeight));
-    if (!lesson) return Json{{"frames", 1}, {"startsStopped", true}, {"items", items}};
-
-    const auto& words = lesson->vocabulary;
-    const std::size_t n = words.size();
-    const int columns = n > 6 ? 2 : 1;
-    const double colWidth = columns == 2 ? (inner - kVocColumnGap) / 2 : inner;
-    double scale = 1.0;
-    std::vector<EntryBox> boxes;
-    std::size_t split = n;  // the first entry of the second column
-    for (;; scale -= 0.05) {
-        boxes.clear();
-        for (const VocabEntry& e : words) boxes.push_back(measure(e, scale, colWidth));
-        double worst = 0;
-        if (columns == 1) {
-            for (const EntryBox& b : boxes) worst += b.height;
-        } else {
-            // The split that makes the taller column as short as it can be.
-            worst = 1e9;
-            for (std::size_t m = 1; m < n; ++m) {
-                double left = 0, right = 0;
-                for (std::size_t i = 0; i < n; ++i) (i < m ? left : right) += boxes[i].height;
-                if (std::max(left, right) < worst) {
-                    worst = std::max(left, right);
-                    split = m;
-                }
-            }
-        }
-        if (worst <= room) break;
-        if (scale - 0.05 < kVocMinScale) {
-            art.warn(lesson->file.string() + ": the vocabulary page is too full to fit its panel");
-            break;
-        }
-    }
-    const double ws = kVocWordSize * scale, ls = kVocLineSize * scale;
-    double y = top;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i == split) y = top;
-        const double x = kVocPadding + (i >= split ? colWidth + kVocColumnGap : 0);
-        const EntryBox& b = boxes[i];
-        const VocabEntry& e = words[i];
-        items.push_back(text(e.word, ws, true, kNavy, "left", colWidth, b.wordLines * ws * kLineHeight, x, y));
-        y += b.wordLines * ws * kLineHeight;
-        items.push_back(text(e.meaning, ls, false, kNavy, "left", colWidth, b.meaningLines * ls * kLineHeight, x, y));
-        y += b.meaningLines * ls * kLineHeight;
-        items.push_back(text(e.example, ls, false, kSlate, "left", colWidth, b.exampleLines * ls * kLineHeight, x, y));
-        y += b.exampleLines * ls * kLineHeight + kVocEntryGap * scale;
-    }
-    return Json{{"frames", 1}, {"startsStopped", true}, {"items", items}};
+double rowsHeight(const std::vector<EntryBox>& boxes, std::size_t from, std::size_t to) {
+    double h = 0;
+    for (std::size_t i = from; i < to; ++i) h += boxes[i].height + (i > from ? kVocEntryGap : 0);
+    return h;
 }
 
-// The close control: a round button face whose hover look fades in on
-// frames 1 to 6 and out on 7 to 12; the panel's code plays it on every roll
-// over and mouse out, and it halts at each end.
-Json closeControl() {
-    Json glow = rect(kCloseSize, kCloseSize, kCloseSize / 2, kCoral);
-    glow["frames"] = Json::array({1, kCloseFrames});
-    glow["keys"] = Json::array({Json{{"frame", 1}, {"alpha", 0}}, Json{{"frame", kCloseFrames / 2}, {"alpha", 1}},
-                                Json{{"frame", kCloseFrames}, {"alpha", 0}}});
-    Json items = Json::array({rect(kCloseSize, kCloseSize, kCloseSize / 2, kNavy), glow,
-                              // The glyph sits low in its line; lift it to the middle of the face.
-                              text("\u00d7", kCloseSize * 0.75, true, kCream, "centre", kCloseSize, kCloseSize, 0,
-                                   (kCloseSize - kCloseSize * 0.75 * kLineHeight) / 2 - kCloseSize * 0.08)});
-    return Json{{"frames", kCloseFrames},
-                {"startsStopped", true},
-                {"stops", Json::array({kCloseFrames / 2, kCloseFrames})},
-                {"items", items}};
+// Where each side's words start: one side when they all fit it, otherwise
+// the split over two sides that keeps the fuller side as short as it can be.
+std::vector<std::size_t> splitIntoSides(const Lesson& lesson, const std::vector<EntryBox>& boxes) {
+    const std::size_t n = boxes.size();
+    if (rowsHeight(boxes, 0, n) <= kEntriesRoom) return {0};
+    static_assert(kVocMaxSides == 2, "the split below is for two sides");
+    double best = 1e9;
+    std::size_t split = 0;
+    for (std::size_t m = 1; m < n; ++m) {
+        const double fuller = std::max(rowsHeight(boxes, 0, m), rowsHeight(boxes, m, n));
+        if (fuller <= best) best = fuller, split = m;  // on a tie, side 1 takes more
+    }
+    if (best > kEntriesRoom)
+        throw std::runtime_error(lesson.file.string() + ": its " + std::to_string(n) +
+                                 " words do not fit two sides of the vocabulary panel; shorten them or move some");
+    return {0, split};
+}
+
+// One side of a page: the rows of words [from, to) and, where the page has
+// two sides, which words these are.
+Json vocabularySide(const Lesson& lesson, const std::vector<EntryBox>& boxes, std::size_t from, std::size_t to,
+                    bool saySide) {
+    const double defX = kVocPadding + kVocWordWidth + kVocColumnGap;
+    Json items = Json::array();
+    double y = kEntriesTop;
+    for (std::size_t i = from; i < to; ++i) {
+        const VocabEntry& e = lesson.vocabulary[i];
+        const EntryBox& b = boxes[i];
+        const double meaningH = boxHeight(b.meaningLines, kVocMeaningSize);
+        items.push_back(text(e.word, kVocWordSize, true, kNavy, "left", kVocWordWidth,
+                             boxHeight(b.wordLines, kVocWordSize), kVocPadding, y));
+        items.push_back(text(e.meaning, kVocMeaningSize, false, kNavy, "left", kDefWidth, meaningH, defX, y));
+        items.push_back(text(e.example, kVocExampleSize, false, kSlate, "left", kDefWidth,
+                             boxHeight(b.exampleLines, kVocExampleSize), defX, y + meaningH));
+        y += b.height + kVocEntryGap;
+        // A fine gold line between rows.
+        if (i + 1 < to)
+            items.push_back(rect(kVocWidth - 2 * kVocPadding, 2, 1, kGold, kVocPadding, y - kVocEntryGap / 2 - 1));
+    }
+    if (saySide) {
+        const std::string which =
+            "Words " + std::to_string(from + 1) + "\u2013" + std::to_string(to) + " of " + std::to_string(boxes.size());
+        items.push_back(text(which, kVocSideSize, false, kSlate, "right", kVocSideWidth, boxHeight(1, kVocSideSize),
+                             kSideX, centredOn(kTurnY + kTurnHeight / 2, kVocSideSize)));
+    }
+    return Json{{"frames", 1}, {"startsStopped", true}, {"items", items}};
 }
 
 Json key(int frame, double x, double y, double alpha) {
     return Json{{"frame", frame}, {"x", x}, {"y", y}, {"alpha", alpha}};
 }
 
-void vocabularyPanel(const Course& course, const ArtLookup& art, Json& symbols) {
+// A side or a caption that takes no pointer events, so that the page's
+// background and its turn control below it get them.
+Json passThrough(Json item) {
+    item["pointer"] = false;
+    return item;
+}
+
+// A navy face whose coral hover look fades in on frames 1 to 6 and out on 7
+// to 12; the panel's code plays it on every roll over and mouse out, and it
+// halts at each end. `extra` is drawn on top of the face.
+Json hoverFace(double w, double h, double radius, Json extra = Json::array()) {
+    Json glow = rect(w, h, radius, kCoral);
+    glow["frames"] = Json::array({1, kCloseFrames});
+    glow["keys"] = Json::array({Json{{"frame", 1}, {"alpha", 0}}, Json{{"frame", kCloseFrames / 2}, {"alpha", 1}},
+                                Json{{"frame", kCloseFrames}, {"alpha", 0}}});
+    Json items = Json::array({rect(w, h, radius, kNavy), glow});
+    for (auto& it : extra) items.push_back(it);
+    return Json{{"frames", kCloseFrames},
+                {"startsStopped", true},
+                {"stops", Json::array({kCloseFrames / 2, kCloseFrames})},
+                {"items", items}};
+}
+
+// Lesson k's page: the panel with the lesson's title and its words. Words
+// that fill two sides show side 1 first; the turn control in the foot plays
+// the page, which slides side 1 out and side 2 in over frames 1..8 and stops
+// there, and turns back over frames 9..16.
+Json vocabularyPage(const Lesson* lesson, int number, Json& symbols) {
+    const double inner = kVocWidth - 2 * kVocPadding;
+    Json items = Json::array();
+    Json panel = rect(kVocWidth, kVocHeight, kVocRadius, kCream);
+    panel["rect"]["stroke"] = kGold;
+    panel["rect"]["strokeWidth"] = 3;
+    items.push_back(panel);
+    std::string title = lessonTag(number) + (lesson ? ": " + lesson->title : "");
+    items.push_back(text(title, kVocTitleSize, true, kNavy, "left", kTitleWidthVoc, boxHeight(1, kVocTitleSize),
+                         kVocPadding, kVocTitleTop));
+    items.push_back(rect(inner, 4, 2, kGold, kVocPadding, kVocRuleY));
+    if (!lesson || lesson->vocabulary.empty()) return Json{{"frames", 1}, {"startsStopped", true}, {"items", items}};
+
+    std::vector<EntryBox> boxes;
+    for (const VocabEntry& e : lesson->vocabulary) boxes.push_back(measure(e));
+    const std::vector<std::size_t> starts = splitIntoSides(*lesson, boxes);
+    const std::string page = "vocpage" + std::to_string(number);
+    for (std::size_t s = 0; s < starts.size(); ++s) {
+        const std::size_t to = s + 1 < starts.size() ? starts[s + 1] : boxes.size();
+        symbols[page + "side" + std::to_string(s + 1)] =
+            vocabularySide(*lesson, boxes, starts[s], to, starts.size() > 1);
+    }
+    if (starts.size() == 1) {
+        items.push_back(passThrough(Json{{"child", "side1"}, {"symbol", page + "side1"}}));
+        return Json{{"frames", 1}, {"startsStopped", true}, {"items", items}};
+    }
+    constexpr int T = kTurnFrames, last = 2 * kTurnFrames;
+    for (auto& it : items) it["frames"] = Json::array({1, last});
+    items.push_back(
+        passThrough(Json{{"frames", Json::array({1, last})},
+                         {"child", "side1"},
+                         {"symbol", page + "side1"},
+                         {"keys", Json::array({key(1, 0, 0, 1), key(T, -kTurnSlide, 0, 0), key(last, 0, 0, 1)})}}));
+    items.push_back(passThrough(
+        Json{{"frames", Json::array({2, last - 1})},
+             {"child", "side2"},
+             {"symbol", page + "side2"},
+             {"keys", Json::array({key(2, kTurnSlide, 0, 0), key(T, 0, 0, 1), key(last - 1, kTurnSlide, 0, 0)})}}));
+    // The turn control, its caption fading from "more" to "back" as the page
+    // turns.
+    const double tx = kTurnX, ty = kTurnY;
+    items.push_back(Json{{"frames", Json::array({1, last})},
+                         {"child", lp::vocabulary::kTurnControl},
+                         {"symbol", "vocturn"},
+                         {"x", tx},
+                         {"y", ty}});
+    const double cy = centredOn(ty + kTurnHeight / 2, kVocSideSize);
+    Json more =
+        text("More words  \u203a", kVocSideSize, true, kCream, "centre", kTurnWidth, boxHeight(1, kVocSideSize));
+    more["frames"] = Json::array({1, last});
+    more["keys"] = Json::array({key(1, tx, cy, 1), key(T, tx, cy, 0), key(last, tx, cy, 1)});
+    Json back =
+        text("\u2039  First words", kVocSideSize, true, kCream, "centre", kTurnWidth, boxHeight(1, kVocSideSize));
+    back["frames"] = Json::array({2, last - 1});
+    back["keys"] = Json::array({key(2, tx, cy, 0), key(T, tx, cy, 1), key(last - 1, tx, cy, 0)});
+    items.push_back(passThrough(more));
+    items.push_back(passThrough(back));
+    return Json{{"frames", last}, {"startsStopped", true}, {"stops", Json::array({T, last})}, {"items", items}};
+}
+
+// The close control: a round face with a cross.
+Json closeControl() {
+    // The glyph sits low in its line; lift it to the middle of the face.
+    return hoverFace(kCloseSize, kCloseSize, kCloseSize / 2,
+                     Json::array({text("\u00d7", kCloseSize * 0.75, true, kCream, "centre", kCloseSize, kCloseSize, 0,
+                                       (kCloseSize - kCloseSize * 0.75 * kLineHeight) / 2 - kCloseSize * 0.08)}));
+}
+
+void vocabularyPanel(const Course& course, Json& symbols) {
     Json labels = Json::object(), items = Json::array();
     const double cx = kVocX + kVocWidth - kCloseInset - kCloseSize, cy = kVocY + kCloseInset;
     Json closeKeys = Json::array();
@@ -262,12 +346,12 @@ void vocabularyPanel(const Course& course, const ArtLookup& art, Json& symbols) 
         labels[lp::vocabulary::restLabel(lesson)] = rest;
         const Lesson* l = lesson <= static_cast<int>(course.lessons.size()) ? &course.lessons[k] : nullptr;
         const std::string page = "vocpage" + std::to_string(lesson);
-        symbols[page] = vocabularyPage(l, lesson, art);
+        symbols[page] = vocabularyPage(l, lesson, symbols);
         // The page slides up into place while it fades in, rests on the open
         // frame, and slides back down as it fades out; the rest frame shows
         // nothing.
         Json item{{"frames", Json::array({rest + 1, end})},
-                  {"child", "page" + std::to_string(lesson)},
+                  {"child", lp::vocabulary::pageName(lesson)},
                   {"symbol", page},
                   {"keys", Json::array({key(rest + 1, kVocX, kVocY + kVocSlide, 0), key(open, kVocX, kVocY, 1),
                                         key(end, kVocX, kVocY + kVocSlide, 0)})}};
@@ -280,11 +364,15 @@ void vocabularyPanel(const Course& course, const ArtLookup& art, Json& symbols) 
         closeKeys.push_back(key(end, cx, cy + kVocSlide, 0));
     }
     symbols["vocclose"] = closeControl();
-    items.push_back(Json{
-        {"frames", Json::array({1, lp::vocabulary::kVocFrames})}, {"child", "exitt"}, {"symbol", "vocclose"}, {"keys", closeKeys}});
+    symbols["vocturn"] = hoverFace(kTurnWidth, kTurnHeight, kTurnHeight / 2);
+    items.push_back(Json{{"frames", Json::array({1, lp::vocabulary::kVocFrames})},
+                         {"child", "exitt"},
+                         {"symbol", "vocclose"},
+                         {"keys", closeKeys}});
     // The panel stands closed on lesson 1 from the start; its own frame
     // actions then move it.
-    symbols["voc"] = Json{{"frames", lp::vocabulary::kVocFrames}, {"startsStopped", true}, {"labels", labels}, {"items", items}};
+    symbols["voc"] =
+        Json{{"frames", lp::vocabulary::kVocFrames}, {"startsStopped", true}, {"labels", labels}, {"items", items}};
 }
 
 }  // namespace
@@ -325,7 +413,7 @@ Json lessonSymbols(const Course& course, const std::vector<TrackLayout>& tracks,
     symbols["conver1"] = cards(course, art);
     symbols["lessonmovie"] = lessonStrip(course, art);
     for (const TrackLayout& t : tracks) symbols[t.name] = track(t);
-    vocabularyPanel(course, art, symbols);
+    vocabularyPanel(course, symbols);
     return Json{{"symbols", symbols}};
 }
 
