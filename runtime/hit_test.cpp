@@ -105,7 +105,7 @@ Found hitClip(const Stage& stage, Clip& c, Point p, int depth) {
                 if (!intoPlacement(placementAt(item, frame), p, q)) continue;
                 if (item.isChild()) {
                     Clip* kid = childAtDepth(c, i);
-                    if (!kid || !kid->visible()) continue;
+                    if (!kid || !kid->visible() || !kid->takesPointer()) continue;
                     Found f = hitClip(stage, *kid, q, depth + 1);
                     if (f.owner) return f;
                 } else if (insideGraphic(item.graphic, q)) {
