@@ -2,9 +2,6 @@
 // and each deliberately broken copy of it gives the breach that names its
 // fault.
 
-#include "app/sections.h"
-#include "vocabulary/voc_table.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +9,10 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "app/sections.h"
+#include "recorder/recorder_table.h"
+#include "vocabulary/voc_table.h"
 
 namespace lp {
 namespace {
@@ -147,6 +148,18 @@ PackDef validCourse() {
     voc.items.push_back(child("exitt", 1, vocabulary::kVocFrames));
     p.symbols["voc"] = voc;
 
+    // The recorder panel: its children on every frame, with their frames.
+    root.items.push_back(child("Recordd", 1, 203));
+    SymbolDef recordd = symbol("Recordd", recorder::kPanelFrames);
+    for (const char* c : recorder::kChildren) recordd.items.push_back(child(c, 1, recorder::kPanelFrames));
+    p.symbols["Recordd"] = recordd;
+    for (const char* c : recorder::kChildren) p.symbols[c] = symbol(c, 1);
+    p.symbols["play_btn"].kind = SymbolKind::Button;
+    for (const char* c : {"rec_lab", "play_lab"}) p.symbols[c] = symbol(c, recorder::kActiveFrame);
+    for (const char* c : {"rec_mesg", "play_mesg"}) p.symbols[c] = symbol(c, recorder::kMessageFrames);
+    p.symbols["rec_meter"] = symbol("rec_meter", recorder::kMeterFrames);
+    p.symbols["main"] = root;
+
     p.symbols["mysound"] = track("mysound", 1, 92);
     p.symbols["mysound2"] = track("mysound2", 93, 188);
     p.symbols["mysound3"] = track("mysound3", 189, 282);
@@ -272,6 +285,13 @@ TEST(CourseContract, EachBrokenCourseGivesItsBreach) {
          "conver1", 7, "carries the label 'L7'"},
         {"the portraits come onto the root after the pages", [](PackDef& p) { p.symbols["main"].items[4].from = 160; },
          "persons", 160, "must be there on every frame txtcon is (150 to 203)"},
+        {"a recorder toggle that is gone while the panel rests",
+         [](PackDef& p) { p.symbols["Recordd"].items.front().from = 2; }, "Recordd", 0,
+         "must hold rec_btn on every one of its frames"},
+        {"a play toggle that is no button", [](PackDef& p) { p.symbols["play_btn"].kind = SymbolKind::Clip; },
+         "Recordd/play_btn", 0, "must be a button"},
+        {"a level meter without a frame for every bar", [](PackDef& p) { p.symbols["rec_meter"].frames = 5; },
+         "Recordd/rec_meter", 0, "must be a clip of 11 frames"},
         {"a track missing from the root",
          [](PackDef& p) {
              auto& items = p.symbols["main"].items;
