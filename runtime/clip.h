@@ -62,6 +62,10 @@ public:
     void setVisible(bool v);
     const ColourTransform& colourTransform() const { return colour_; }
     void setColourTransform(const ColourTransform& t);
+    // false: the pointer passes through the clip and everything in it to
+    // what lies below.
+    bool takesPointer() const { return takesPointer_; }
+    void setTakesPointer(bool on) { takesPointer_ = on; }
     bool handCursor() const { return handCursor_; }
     void setHandCursor(bool on);
     ButtonState buttonState() const { return buttonState_; }
@@ -134,6 +138,7 @@ private:
     bool alive_ = true;
     bool null_ = false;
     bool handCursor_ = false;
+    bool takesPointer_ = true;
     bool inPlayList_ = false;
     std::uint64_t enterSerial_ = 0;  // bumped on every frame entered
     bool entered_ = false;  // the creation frame's actions have run

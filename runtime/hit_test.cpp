@@ -80,7 +80,7 @@ Found hitClip(Clip& c, Point p, int depth) {
                 if (!intoPlacement(placementAt(item, frame), p, q)) continue;
                 if (item.isChild()) {
                     Clip* kid = childAtDepth(c, i);
-                    if (!kid || !kid->visible()) continue;
+                    if (!kid || !kid->visible() || !kid->takesPointer()) continue;
                     Found f = hitClip(*kid, q, depth + 1);
                     if (f.owner) return f;
                 } else if (insideGraphic(item.graphic, q)) {

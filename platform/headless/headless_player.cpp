@@ -17,7 +17,11 @@ void HeadlessHost::line(const std::string& s) {
 
 void HeadlessHost::enterFullScreen() { line(events::fullscreen()); }
 void HeadlessHost::openUrl(std::string_view url, std::string_view target) { line(events::openUrl(url, target)); }
-void HeadlessHost::log(std::string_view text) { line(events::log(text)); }
+// The debug log: a line on standard error, and the event on the output.
+void HeadlessHost::log(std::string_view text) {
+    std::cerr << text << '\n';
+    line(events::log(text));
+}
 void HeadlessHost::requestMicPermission() { line(events::micPermissionRequest()); }
 void HeadlessHost::contentWarning(std::string_view text) { warnings_.print(text); }
 

@@ -89,7 +89,11 @@ public:
     // Host: the system's outside effects.
     void enterFullScreen() override;
     void openUrl(std::string_view url, std::string_view target) override;
-    void log(std::string_view text) override { trace(events::log(text)); }
+    // The debug log: a line on standard error, and the event in the trace.
+    void log(std::string_view text) override {
+        std::cerr << text << '\n';
+        trace(events::log(text));
+    }
     void exit(int code) override;
     void requestMicPermission() override;
     void contentWarning(std::string_view text) override;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/sections.h"
+#include "recorder/recorder_table.h"
 #include "vocabulary/voc_table.h"
 
 namespace lp {
@@ -150,6 +151,18 @@ PackDef validCourse() {
     }
     voc.items.push_back(child("exitt", 1, vocabulary::kVocFrames));
     p.symbols["voc"] = voc;
+
+    // The recorder panel: its children on every frame, with their frames.
+    root.items.push_back(child("Recordd", 1, 203));
+    SymbolDef recordd = symbol("Recordd", recorder::kPanelFrames);
+    for (const char* c : recorder::kChildren) recordd.items.push_back(child(c, 1, recorder::kPanelFrames));
+    p.symbols["Recordd"] = recordd;
+    for (const char* c : recorder::kChildren) p.symbols[c] = symbol(c, 1);
+    p.symbols["play_btn"].kind = SymbolKind::Button;
+    for (const char* c : {"rec_lab", "play_lab"}) p.symbols[c] = symbol(c, recorder::kActiveFrame);
+    for (const char* c : {"rec_mesg", "play_mesg"}) p.symbols[c] = symbol(c, recorder::kMessageFrames);
+    p.symbols["rec_meter"] = symbol("rec_meter", recorder::kMeterFrames);
+    p.symbols["main"] = root;
 
     p.symbols["mysound"] = track("mysound", 1, 92);
     p.symbols["mysound2"] = track("mysound2", 93, 188);
@@ -319,6 +332,13 @@ TEST(CourseContract, EachBrokenCourseGivesItsBreach) {
              std::swap(items[1].graphic, items[2].graphic);
          },
          "conver1", 2, "card label L2 shows art/cards/lesson03.svg, not the card of lesson 2"},
+        {"a recorder toggle that is gone while the panel rests",
+         [](PackDef& p) { p.symbols["Recordd"].items.front().from = 2; }, "Recordd", 0,
+         "must hold rec_btn on every one of its frames"},
+        {"a play toggle that is no button", [](PackDef& p) { p.symbols["play_btn"].kind = SymbolKind::Clip; },
+         "Recordd/play_btn", 0, "must be a button"},
+        {"a level meter without a frame for every bar", [](PackDef& p) { p.symbols["rec_meter"].frames = 5; },
+         "Recordd/rec_meter", 0, "must be a clip of 11 frames"},
         {"a track missing from the root",
          [](PackDef& p) {
              auto& items = p.symbols["main"].items;

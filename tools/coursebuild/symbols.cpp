@@ -8,6 +8,7 @@
 
 #include "lesson/page_table.h"
 #include "tools/coursebuild/layout.h"
+#include "tools/coursebuild/recorder_panel.h"
 #include "vocabulary/voc_table.h"
 
 namespace cb {
@@ -414,6 +415,7 @@ Json lessonSymbols(const Course& course, const std::vector<TrackLayout>& tracks,
     symbols["lessonmovie"] = lessonStrip(course, art);
     for (const TrackLayout& t : tracks) symbols[t.name] = track(t);
     vocabularyPanel(course, symbols);
+    recorderPanel(art, symbols);
     return Json{{"symbols", symbols}};
 }
 

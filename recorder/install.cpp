@@ -1,0 +1,52 @@
+#include <memory>
+
+#include "lesson/operations.h"
+#include "recorder/recorder.h"
+#include "recorder/recorder_table.h"
+#include "recorder/section.h"
+
+namespace lp::recorder {
+
+const shell::ClosablePanel& recorderPanel() {
+    static const shell::ClosablePanel panel = [] {
+        shell::ClosablePanel p;
+        p.path = paths::recordd;
+        p.closeControl = kCloseControl;
+        p.restStop = kRestFrame;
+        p.closeFrom = kClosingFrom;
+        p.segments.push_back({kOpenFrame, 0, ""});
+        return p;
+    }();
+    return panel;
+}
+
+namespace {
+
+// Asks for the microphone while it is not granted (the answer comes later
+// and is not awaited), opens the panel from its first opening frame, and
+// silences the lesson.
+void onRecordButton(Clip& c) {
+    Stage& s = c.stage();
+    Microphone& mic = s.host().microphone();
+    if (mic.permission() != MicPermission::Granted) mic.requestPermission();
+    s.at(paths::recordd).playFrom(kOpeningFrom);
+    lesson::stopAllTracks(s);
+    lesson::resetPauseTimer(s);
+}
+
+}  // namespace
+
+void install(Stage& stage) {
+    // The recorder lives as long as the stage's frame actions; the handlers
+    // that the audio system holds reach it weakly.
+    auto recorder = std::make_shared<Recorder>(stage, kMaxCaptureBytes);
+    shell::installClosablePanel(stage, recorderPanel(), [recorder](Clip&) { recorder->open(); });
+    // The message animations loop over their frames after the idle one.
+    for (const char* message : {paths::recMesg, paths::playMesg})
+        stage.addFrameAction(message, kMessageFrames, [](Clip& self) { self.playFrom(kActiveFrame); });
+    stage.addFrameAction("/", kOpener.frame, [](Clip& root) {
+        root.stage().at(kOpener.name).on(Event::Click, "openRecorder", onRecordButton);
+    });
+}
+
+}  // namespace lp::recorder

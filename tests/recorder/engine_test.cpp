@@ -1,0 +1,140 @@
+// The recorder through the audio engine's virtual device: speech from a WAV
+// file as the microphone is recorded and played back, and the output holds
+// the captured samples on both channels, in order, with nothing dropped; a
+// fast microphone meets the ten-minute bound.
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+
+#include "app/sections.h"
+#include "platform/audio/audio_engine.h"
+#include "recorder/recorder_table.h"
+#include "tests/audio/audio_rig.h"
+#include "tests/bundled_pack.h"
+#include "tests/lesson/course_player.h"
+#include "tests/recorder/fake_audio.h"
+
+namespace lp::test {
+namespace {
+
+namespace p = recorder::paths;
+
+// Mono speech: a stretch of the first lesson track.
+std::vector<float> speech(double seconds) {
+    const PackDef& pack = bundledPack();
+    SF_INFO info{};
+    SNDFILE* f = sf_open((pack.dir + "/" + pack.sounds.at("mysound").file).c_str(), SFM_READ, &info);
+    EXPECT_NE(f, nullptr);
+    if (!f) return {};
+    sf_seek(f, info.samplerate, SEEK_SET);  // past the opening silence
+    const auto n = static_cast<sf_count_t>(seconds * info.samplerate);
+    std::vector<float> raw(static_cast<std::size_t>(n * info.channels));
+    sf_readf_float(f, raw.data(), n);
+    sf_close(f);
+    std::vector<float> mono;
+    for (std::size_t i = 0; i < raw.size(); i += static_cast<std::size_t>(info.channels)) mono.push_back(raw[i]);
+    return mono;
+}
+
+TEST(RecorderEndToEnd, SpeechFromTheMicrophonePlaysBackSampleForSampleOnBothChannels) {
+    TempDir dir;
+    const std::vector<float> voice = speech(4);
+    ASSERT_GT(*std::max_element(voice.begin(), voice.end()), 0.05f) << "not speech";
+    writeSound(dir.file("voice.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, voice);
+
+    std::vector<float> mix;
+    bool keep = false;
+    AudioSettings s;
+    s.micIn = dir.file("voice.wav");
+    s.tap = [&](const float* f, std::size_t n) {
+        if (keep) mix.insert(mix.end(), f, f + 2 * n);
+    };
+    s.report = [](const std::string& line) { ADD_FAILURE() << line; };
+    RecordingHost host;
+    std::string error;
+    auto engine = AudioEngine::create(bundledPack(), std::move(s), error);
+    ASSERT_TRUE(engine) << error;
+    engine->attachTo(host);
+    Stage stage(bundledPack(), host);
+    installSections(stage);
+    stage.start();
+    auto ticks = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            stage.tick();
+            engine->afterTick(stage);
+        }
+    };
+    auto click = [&](const char* path) {
+        stage.click(stage.at(path));
+        engine->sync(stage);
+    };
+    ticks(210);  // the main screen
+    click(p::record);
+    ticks(20);
+    ASSERT_EQ(stage.at(p::recordd).currentFrame(), recorder::kOpenFrame);
+    click(p::recBtn);
+    ticks(72);  // three seconds of capture
+    click(p::recBtn);
+    ticks(2);
+    keep = true;
+    click(p::playBtn);
+    ticks(100);
+    ASSERT_EQ(std::count(host.events.begin(), host.events.end(), "log SOUND_COMPLETE"), 1);
+
+    // The capture took three seconds of the file from its start, in whole
+    // blocks; the playback is exactly that, then silence.
+    const std::size_t taken = static_cast<std::size_t>(framesAtTick(72, 24)) / kMicBlockSamples * kMicBlockSamples;
+    const std::size_t frames = mix.size() / 2;
+    std::size_t start = 0;
+    while (start < frames && mix[2 * start] == 0 && mix[2 * start + 1] == 0) ++start;
+    ASSERT_LT(start + taken, frames);
+    std::size_t same = 0;
+    for (std::size_t i = 0; i < taken; ++i)
+        if (mix[2 * (start + i)] == voice[i] && mix[2 * (start + i) + 1] == voice[i]) ++same;
+    EXPECT_EQ(same, taken);
+    for (std::size_t i = start + taken; i < frames; ++i) ASSERT_EQ(mix[2 * i], 0.0f) << "sound after the recording";
+}
+
+// A microphone that delivers a minute of capture at a time meets the bound:
+// the capture ends as a click would end it, keeping every sample before the
+// bound and none after; the buffer never holds more than the bound.
+TEST(RecorderBound, TenMinutesOfCaptureEndTheCaptureWithNothingLostBeforeIt) {
+    FakeOutput out;
+    FakeMic mic;
+    CoursePlayer cp;
+    cp.host.attachAudio(&out, &mic);
+    cp.toMainScreen();
+    cp.click(p::record);
+    ASSERT_GE(cp.tickUntil([&] { return cp.at(p::recordd).currentFrame() == recorder::kOpenFrame; }, 40), 0);
+    cp.click(p::recBtn);
+    const std::size_t bound = recorder::kMaxCaptureBytes / sizeof(float);
+    const std::size_t block = 60 * 44100 + 7;  // not a divisor of the bound
+    std::vector<float> b(block);
+    std::size_t sent = 0;
+    while (mic.capturing() && sent < 2 * bound) {
+        for (std::size_t i = 0; i < block; ++i) b[i] = static_cast<float>((sent + i) % 1000003);
+        mic.deliver(b);
+        sent += block;
+    }
+    EXPECT_FALSE(mic.capturing());
+    EXPECT_GE(sent, bound);
+    EXPECT_LT(sent, bound + block);
+    EXPECT_TRUE(cp.at(p::playBtn).visible());
+    EXPECT_EQ(cp.at(p::recLab).currentFrame(), recorder::kIdleFrame);
+    cp.click(p::playBtn);
+    std::size_t played = 0, wrong = 0;
+    auto pb = out.last();
+    while (pb->playing()) {
+        for (auto [l, r] : out.request(*pb)) {
+            if (l != r || l != static_cast<float>(played % 1000003)) ++wrong;
+            ++played;
+        }
+    }
+    EXPECT_EQ(played, bound);
+    EXPECT_EQ(wrong, 0u);
+}
+
+}  // namespace
+}  // namespace lp::test

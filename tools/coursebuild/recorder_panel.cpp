@@ -1,0 +1,225 @@
+#include "tools/coursebuild/recorder_panel.h"
+
+#include <cmath>
+#include <string>
+
+#include "recorder/recorder_table.h"
+#include "tools/coursebuild/layout.h"
+
+namespace cb {
+using namespace layout;
+namespace rec = lp::recorder;
+
+namespace {
+
+// The panel on the stage (Recordd stands at the stage's origin), and how far
+// below its place it starts when it slides in and ends when it slides out.
+constexpr double kX = 480, kY = 200, kW = 960, kH = 640, kRadius = 28, kSlide = 60;
+constexpr double kPad = 48;
+constexpr double kHeadSize = 40, kHeadHeight = 64;
+constexpr double kBodySize = 26;
+// The two columns: the record toggle with its message and level meter on
+// the left, the play toggle with its message on the right.
+constexpr double kColW = 380, kColGap = 104;
+constexpr double kLeft = kX + (kW - 2 * kColW - kColGap) / 2, kRight = kLeft + kColW + kColGap;
+constexpr double kToggleY = kY + 220, kToggleH = 120;
+constexpr double kCaptionSize = 42;
+constexpr double kMessageY = kToggleY + kToggleH + 20, kMessageH = 44;
+constexpr double kMeterY = kMessageY + kMessageH + 16, kMeterH = 60;
+constexpr double kBarW = 30, kBarGap = 8;
+constexpr const char* kUnlit = "#DDD5C4";
+constexpr const char* kDeepBlue = "#2D3E63";
+
+Json at(Json item, double x, double y) {
+    if (x != 0) item["x"] = x;
+    if (y != 0) item["y"] = y;
+    return item;
+}
+
+Json text(const std::string& s, double size, bool bold, const char* colour, const char* align, double w, double h,
+          double x = 0, double y = 0) {
+    return at(Json{{"text",
+                    {{"text", s},
+                     {"font", "Andika"},
+                     {"size", size},
+                     {"bold", bold},
+                     {"colour", colour},
+                     {"align", align},
+                     {"width", w},
+                     {"height", h}}}},
+              x, y);
+}
+
+// Text centred vertically in a box of height h.
+Json line(const std::string& s, double size, bool bold, const char* colour, const char* align, double w, double h,
+          double x, double y) {
+    return text(s, size, bold, colour, align, w, size * kLineHeight, x, y + (h - size * kLineHeight) / 2);
+}
+
+Json rect(double w, double h, double radius, const char* fill, double x = 0, double y = 0) {
+    return at(Json{{"rect", {{"width", w}, {"height", h}, {"radius", radius}, {"fill", fill}}}}, x, y);
+}
+
+Json frames(Json item, int from, int to) {
+    item["frames"] = from == to ? Json(from) : Json::array({from, to});
+    return item;
+}
+
+Json key(int frame, double x, double y, double alpha) {
+    return Json{{"frame", frame}, {"x", x}, {"y", y}, {"alpha", alpha}};
+}
+
+// An item of the panel at (x, y) on the stage: it slides up into place while
+// it fades in, stands on the open frame, and slides back down as it fades
+// out. A child stays there on the rest frame too (its state lasts between
+// openings), but off the stage, out of the pointer's reach.
+Json onPanel(Json item, double x, double y, bool child) {
+    Json keys = Json::array();
+    if (child) keys.push_back(key(rec::kRestFrame, -4000, -4000, 0));
+    keys.push_back(key(rec::kOpeningFrom, x, y + kSlide, 0));
+    keys.push_back(key(rec::kOpenFrame, x, y, 1));
+    keys.push_back(key(rec::kClosingFrom, x, y, 1));
+    keys.push_back(key(rec::kPanelFrames, x, y + kSlide, 0));
+    item["frames"] = Json::array({child ? rec::kRestFrame : rec::kOpeningFrom, rec::kPanelFrames});
+    item["keys"] = keys;
+    return item;
+}
+
+Json placeChild(const std::string& name, const std::string& symbol, double x, double y) {
+    return onPanel(Json{{"child", name}, {"symbol", symbol}}, x, y, true);
+}
+
+// The close control: a round face whose hover look fades in on frames 1 to
+// 6 and out on 7 to 12; the panel's code plays it on every roll over and
+// mouse out, and it halts at each end.
+Json closeControl() {
+    Json glow = rect(kCloseSize, kCloseSize, kCloseSize / 2, kCoral);
+    glow["frames"] = Json::array({1, kCloseFrames});
+    glow["keys"] = Json::array({Json{{"frame", 1}, {"alpha", 0}}, Json{{"frame", kCloseFrames / 2}, {"alpha", 1}},
+                                Json{{"frame", kCloseFrames}, {"alpha", 0}}});
+    Json items = Json::array({rect(kCloseSize, kCloseSize, kCloseSize / 2, kNavy), glow,
+                              text("\u00d7", kCloseSize * 0.75, true, kCream, "centre", kCloseSize, kCloseSize, 0,
+                                   (kCloseSize - kCloseSize * 0.75 * kLineHeight) / 2 - kCloseSize * 0.08)});
+    return Json{{"frames", kCloseFrames},
+                {"startsStopped", true},
+                {"stops", Json::array({kCloseFrames / 2, kCloseFrames})},
+                {"items", items}};
+}
+
+// The record toggle: a coral face with the round record mark; its caption
+// clip lies over it.
+Json recordFace() {
+    const double dot = 44;
+    return Json{{"frames", 1},
+                {"startsStopped", true},
+                {"items", Json::array({rect(kColW, kToggleH, kToggleH / 2, "#C8442B", 0, 6),
+                                       rect(kColW, kToggleH, kToggleH / 2, kCoral),
+                                       rect(dot, dot, dot / 2, kCream, 48, (kToggleH - dot) / 2)})}};
+}
+
+// The play toggle: a navy button with a gold play mark.
+Json playButton(const ArtLookup& art) {
+    const double g = 56;
+    auto look = [&](const char* face) {
+        Json mark = art.exists("art/recorder/play.svg")
+                        ? at(Json{{"image", {{"file", "art/recorder/play.svg"}, {"width", g}, {"height", g}}}}, 40,
+                             (kToggleH - g) / 2)
+                        : rect(g, g, 8, kGold, 40, (kToggleH - g) / 2);
+        if (!art.exists("art/recorder/play.svg")) art.warn("art/recorder/play.svg is missing; a plain mark stands in");
+        return Json::array(
+            {rect(kColW, kToggleH, kToggleH / 2, "#141C2E", 0, 6), rect(kColW, kToggleH, kToggleH / 2, face), mark});
+    };
+    return Json{{"kind", "button"}, {"up", look(kNavy)}, {"over", look(kDeepBlue)}, {"down", look("#141C2E")}};
+}
+
+// A caption clip: the idle caption on frame 1, the active one on frame 2.
+Json caption(const char* idle, const char* active) {
+    const double w = kColW - 130;
+    return Json{{"frames", rec::kActiveFrame},
+                {"startsStopped", true},
+                {"items", Json::array({frames(line(idle, kCaptionSize, true, kCream, "left", w, kToggleH, 0, 0),
+                                              rec::kIdleFrame, rec::kIdleFrame),
+                                       frames(line(active, kCaptionSize, true, kCream, "left", w, kToggleH, 0, 0),
+                                              rec::kActiveFrame, rec::kActiveFrame)})}};
+}
+
+// A message clip: nothing on its idle frame; from frame 2 a line of text
+// beside a mark that pulses once over the animation's frames.
+Json message(const char* words, const char* colour, bool bars) {
+    const int from = rec::kActiveFrame, to = rec::kMessageFrames, mid = (from + to) / 2;
+    Json items = Json::array();
+    auto pulse = [&](Json item, int shift) {
+        item["frames"] = Json::array({from, to});
+        const int a = from + shift, b = std::min(mid + shift, to - 1);
+        item["keys"] = Json::array({Json{{"frame", a}, {"alpha", 1.0}}, Json{{"frame", b}, {"alpha", 0.2}},
+                                    Json{{"frame", to}, {"alpha", 1.0}}});
+        return item;
+    };
+    if (bars) {
+        // Three sound bars that pulse one after another.
+        for (int i = 0; i < 3; ++i)
+            items.push_back(pulse(rect(8, 14 + 8 * (i % 2 ? 2 : 1), 4, colour, 8 + 14 * i, 0), 3 * i));
+        for (auto& it : items) it["y"] = (kMessageH - it["rect"]["height"].get<double>()) / 2;
+    } else {
+        items.push_back(pulse(rect(20, 20, 10, colour, 12, (kMessageH - 20) / 2), 0));
+    }
+    items.push_back(frames(line(words, kBodySize, true, colour, "left", kColW - 56, kMessageH, 56, 0), from, to));
+    return Json{{"frames", rec::kMessageFrames}, {"startsStopped", true}, {"items", items}};
+}
+
+// The level meter: ten bars rising in height; frame 1 + n lights the first n.
+Json levelMeter() {
+    Json items = Json::array();
+    for (int f = 1; f <= rec::kMeterFrames; ++f) {
+        const int lit = f - 1;
+        for (int i = 0; i < rec::kMeterBars; ++i) {
+            const double h = kMeterH * (0.3 + 0.7 * (i + 1) / rec::kMeterBars);
+            const char* fill = i >= lit ? kUnlit : i >= rec::kMeterBars - 2 ? kCoral : kGold;
+            items.push_back(frames(rect(kBarW, h, 6, fill, i * (kBarW + kBarGap), kMeterH - h), f, f));
+        }
+    }
+    return Json{{"frames", rec::kMeterFrames}, {"startsStopped", true}, {"items", items}};
+}
+
+}  // namespace
+
+void recorderPanel(const ArtLookup& art, Json& symbols) {
+    Json items = Json::array();
+    Json panel = rect(kW, kH, kRadius, kCream);
+    panel["rect"]["stroke"] = kGold;
+    panel["rect"]["strokeWidth"] = 3;
+    items.push_back(onPanel(panel, kX, kY, false));
+    const double inner = kW - 2 * kPad;
+    items.push_back(onPanel(text("Voice recorder", kHeadSize, true, kNavy, "left", inner - kCloseSize, kHeadHeight),
+                            kX + kPad, kY + kPad - 8, false));
+    items.push_back(onPanel(rect(inner, 4, 2, kGold), kX + kPad, kY + kPad + kHeadHeight, false));
+    items.push_back(onPanel(
+        text("Record your voice, then play it back to hear how you sound.", kBodySize, false, kNavy, "left", inner, 40),
+        kX + kPad, kY + kPad + kHeadHeight + 24, false));
+    items.push_back(onPanel(
+        text("Your recording is kept until the recorder is opened again.", 24, false, kSlate, "left", inner, 36),
+        kX + kPad, kY + kH - kPad - 36, false));
+
+    symbols["rec_face"] = recordFace();
+    symbols["rec_caption"] = caption("Record", "Stop");
+    symbols["rec_message"] = message("Recording \u2026 speak now", kCoral, false);
+    symbols["rec_level"] = levelMeter();
+    symbols["play_face"] = playButton(art);
+    symbols["play_caption"] = caption("Play", "Stop");
+    symbols["play_message"] = message("Playing your recording", kNavy, true);
+    symbols["rec_close"] = closeControl();
+
+    const double meterW = rec::kMeterBars * kBarW + (rec::kMeterBars - 1) * kBarGap;
+    items.push_back(placeChild("rec_btn", "rec_face", kLeft, kToggleY));
+    items.push_back(placeChild("rec_lab", "rec_caption", kLeft + 124, kToggleY));
+    items.push_back(placeChild("rec_mesg", "rec_message", kLeft, kMessageY));
+    items.push_back(placeChild("rec_meter", "rec_level", kLeft + (kColW - meterW) / 2, kMeterY));
+    items.push_back(placeChild("play_btn", "play_face", kRight, kToggleY));
+    items.push_back(placeChild("play_lab", "play_caption", kRight + 124, kToggleY));
+    items.push_back(placeChild("play_mesg", "play_message", kRight, kMessageY));
+    items.push_back(placeChild(rec::kCloseControl, "rec_close", kX + kW - kCloseInset - kCloseSize, kY + kCloseInset));
+
+    symbols["recorder_panel"] = Json{{"frames", rec::kPanelFrames}, {"startsStopped", true}, {"items", items}};
+}
+
+}  // namespace cb
