@@ -6,6 +6,7 @@
 #include <set>
 
 #include "lesson/page_table.h"
+#include "tools/coursebuild/about_panel.h"
 #include "tools/coursebuild/layout.h"
 #include "vocabulary/voc_table.h"
 
@@ -317,6 +318,8 @@ int wrappedLines(const std::string& s, double size, double width) {
     return lines;
 }
 
+Json closeButton() { return closeControl(); }
+
 Json lessonSymbols(const Course& course, const std::vector<TrackLayout>& tracks, const ArtLookup& art) {
     Json symbols = Json::object();
     symbols["txtcon"] = sentencePages(course);
@@ -326,6 +329,7 @@ Json lessonSymbols(const Course& course, const std::vector<TrackLayout>& tracks,
     symbols["lessonmovie"] = lessonStrip(course, art);
     for (const TrackLayout& t : tracks) symbols[t.name] = track(t);
     vocabularyPanel(course, art, symbols);
+    aboutPanelSymbols(course, symbols);
     return Json{{"symbols", symbols}};
 }
 
