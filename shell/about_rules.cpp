@@ -3,6 +3,8 @@
 // scene from their wiring frames, and the pack holds a web address for each
 // link.
 
+#include <algorithm>
+
 #include "shell/about_panel.h"
 #include "shell/about_table.h"
 
@@ -24,9 +26,12 @@ void checkAboutPanel(CourseCheck& check) {
     check.pathExists(about::paths::exitt3);
     check.onRootFrames(about::kOpener.name, about::kOpener.frame, kMainScreen, "");
     checkClosablePanel(check, aboutPanel());
-    if (const SymbolDef* s = check.clip(about::paths::aboutt))
-        if (about::kOpen <= s->frames && !CourseCheck::draws(*s, about::kOpen, false))
-            check.add(about::paths::aboutt, about::kOpen, "open frame shows no page");
+    if (const SymbolDef* s = check.clip(about::paths::aboutt); s && about::kOpen <= s->frames) {
+        const bool page = std::any_of(s->items.begin(), s->items.end(), [](const Item& it) {
+            return it.from <= about::kOpen && about::kOpen <= it.to && it.name != about::paths::closeControl;
+        });
+        if (!page) check.add(about::paths::aboutt, about::kOpen, "open frame shows no page beside its close control");
+    }
     for (const about::Link& link : about::kLinks) {
         check.onRootFrames(link.control.name, link.control.frame, kMainScreen, "");
         auto url = check.pack().settings.find(link.setting);
