@@ -2,6 +2,7 @@
 // reaches its main screen, and every control it wires or hides on a frame is
 // there from that frame on.
 
+#include "shell/about_panel.h"
 #include "shell/root_wiring.h"
 #include "shell/section.h"
 
@@ -24,6 +25,7 @@ void checkCourse(CourseCheck& check) {
         if (const SymbolDef* thumb = check.holdsChild(paths::volumeslider, *s, "sc", 1, 1);
             thumb && thumb->kind != SymbolKind::Slider)
             check.add(paths::volumeslider, 1, "sc must be a slider");
+    checkAboutPanel(check);
 }
 
 }  // namespace lp::shell

@@ -2,6 +2,7 @@
 // stop on the main screen, the application handlers and the exit button.
 
 #include "lesson/paths.h"
+#include "shell/about_panel.h"
 #include "shell/control_bar.h"
 #include "shell/root_wiring.h"
 #include "shell/section.h"
@@ -36,6 +37,7 @@ void setUp(Clip& root) {
 
 void install(Stage& stage) {
     stage.addFrameAction("/", 1, setUp);
+    installAboutPanel(stage);
     // Each control is wired on the root frame where it first appears; the
     // actions of one frame run in the order they are added.
     for (const WiredClick& w : kRootClicks)

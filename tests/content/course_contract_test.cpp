@@ -13,6 +13,7 @@
 
 #include "app/sections.h"
 #include "recorder/recorder_table.h"
+#include "shell/about_table.h"
 #include "vocabulary/voc_table.h"
 
 namespace lp {
@@ -163,6 +164,14 @@ PackDef validCourse() {
     for (const char* c : {"rec_mesg", "play_mesg"}) p.symbols[c] = symbol(c, recorder::kMessageFrames);
     p.symbols["rec_meter"] = symbol("rec_meter", recorder::kMeterFrames);
     p.symbols["main"] = root;
+    // The about panel: its page and close control on the open frame, and
+    // the addresses of the two outside links.
+    p.symbols["main"].items.push_back(child("aboutt", 1, 203));
+    SymbolDef about = symbol("aboutt", shell::about::kFrames);
+    about.items.push_back(pictureOn(shell::about::kOpen));
+    about.items.push_back(child("exitt3", 1, shell::about::kFrames));
+    p.symbols["aboutt"] = about;
+    p.settings = {{"socialUrl", "https://example.org/social"}, {"websiteUrl", "http://example.org"}};
 
     p.symbols["mysound"] = track("mysound", 1, 92);
     p.symbols["mysound2"] = track("mysound2", 93, 188);
@@ -339,6 +348,24 @@ TEST(CourseContract, EachBrokenCourseGivesItsBreach) {
          "Recordd/play_btn", 0, "must be a button"},
         {"a level meter without a frame for every bar", [](PackDef& p) { p.symbols["rec_meter"].frames = 5; },
          "Recordd/rec_meter", 0, "must be a clip of 11 frames"},
+        {"a link without its address", [](PackDef& p) { p.settings.erase("socialUrl"); }, "facebook", 0,
+         "opens the setting socialUrl, which the pack lacks"},
+        {"a link to an address that is no web page",
+         [](PackDef& p) { p.settings["websiteUrl"] = "file:///etc/passwd"; }, "website", 0,
+         "websiteUrl = 'file:///etc/passwd', which is no http or https address"},
+        {"an about button that comes after frame 1", [&](PackDef& p) { rootItem(p, "about").from = 2; }, "about", 2,
+         "must be there from frame 1 through frame 203"},
+        {"an about panel that ends before its open frame", [](PackDef& p) { p.symbols["aboutt"].frames = 16; },
+         "aboutt", 0, "has 16 frames; its open and closing frames need 17"},
+        {"an about panel whose close control leaves before the open frame",
+         [](PackDef& p) { p.symbols["aboutt"].items.back().to = 16; }, "aboutt", 17,
+         "must hold its close control exitt3 on its open frame"},
+        {"an about panel with nothing on its open frame",
+         [](PackDef& p) { p.symbols["aboutt"].items.erase(p.symbols["aboutt"].items.begin()); }, "aboutt", 17,
+         "open frame shows no page"},
+        {"an about panel that the content stops while it opens",
+         [](PackDef& p) { p.symbols["aboutt"].stopFrames = {9}; }, "aboutt", 9,
+         "stops on an opening frame, before its open frame 17"},
         {"a track missing from the root",
          [](PackDef& p) {
              auto& items = p.symbols["main"].items;

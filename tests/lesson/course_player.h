@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,10 +31,13 @@ public:
     void exit(int code) override { events.push_back("exit " + std::to_string(code)); }
     void requestMicPermission() override { events.push_back("micPermissionRequest"); }
     void contentWarning(std::string_view text) override {
-        if (!isExpectedWarning(text)) ADD_FAILURE() << "content warning: " << text;
+        const bool allowedHere = std::find(allowed.begin(), allowed.end(), text) != allowed.end();
+        if (!allowedHere && !isExpectedWarning(text)) ADD_FAILURE() << "content warning: " << text;
         warnings.push_back(std::string(text));
     }
     std::vector<std::string> events, warnings;
+    // Warnings a test brings about on purpose (a pack it broke itself).
+    std::vector<std::string> allowed;
 };
 
 class CoursePlayer {

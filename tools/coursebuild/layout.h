@@ -126,6 +126,25 @@ inline constexpr double kInkTop = 0.30, kInkBottom = 1.48, kLineAdvance = 1.62;
 inline constexpr double kCloseSize = 64, kCloseInset = 20;
 inline constexpr int kCloseFrames = 12;  // hover in on frames 1..6, out on 7..12
 
+// ---- The about panel: aboutt ----------------------------------------------
+
+// The frames are the panel's own table (shell/about_table.h). The page on
+// the stage, the slide of its entrance and exit, and its text: a title with
+// the level on a badge beside it, then two columns of sections.
+inline constexpr double kAboutX = 160, kAboutY = 118;
+inline constexpr double kAboutWidth = 1600, kAboutHeight = 830, kAboutRadius = 28;
+inline constexpr double kAboutSlide = 60;
+inline constexpr double kAboutPadding = 48;
+inline constexpr double kAboutTitleSize = 42, kAboutTitleHeight = 64;
+inline constexpr double kAboutBadgeSize = 24, kAboutBadgeHeight = 42;
+inline constexpr double kAboutColumnGap = 64;
+inline constexpr double kAboutHeadingSize = 30, kAboutBodySize = 26;
+inline constexpr double kAboutBlockGap = 10, kAboutSectionGap = 26;
+inline constexpr double kAboutBullet = 10, kAboutItemIndent = 30;
+// The distance Pango sets between the lines of Andika: 1.63 of the size,
+// measured (kLineHeight below is less than that).
+inline constexpr double kAboutLineHeight = 1.63;
+
 // Text metrics used to wrap text for layout: the average advance of a
 // character and the line height, as fractions of the font size (Andika).
 inline constexpr double kAdvance = 0.50, kLineHeight = 1.28;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "lesson/page_table.h"
+#include "tools/coursebuild/about_panel.h"
 #include "tools/coursebuild/layout.h"
 #include "tools/coursebuild/recorder_panel.h"
 #include "vocabulary/voc_table.h"
@@ -406,6 +407,8 @@ int wrappedLines(const std::string& s, double size, double width) {
     return lines;
 }
 
+Json closeButton() { return closeControl(); }
+
 Json lessonSymbols(const Course& course, const std::vector<TrackLayout>& tracks, const ArtLookup& art) {
     Json symbols = Json::object();
     symbols["txtcon"] = sentencePages(course);
@@ -416,6 +419,7 @@ Json lessonSymbols(const Course& course, const std::vector<TrackLayout>& tracks,
     for (const TrackLayout& t : tracks) symbols[t.name] = track(t);
     vocabularyPanel(course, symbols);
     recorderPanel(art, symbols);
+    aboutPanelSymbols(course, symbols);
     return Json{{"symbols", symbols}};
 }
 

@@ -34,4 +34,7 @@ Json lessonSymbols(const Course& course, const std::vector<TrackLayout>& tracks,
 // lines `text` takes at `size` in a box `width` wide.
 int wrappedLines(const std::string& text, double size, double width);
 
+// The round close control of the panels, with its hover look.
+Json closeButton();
+
 }  // namespace cb
