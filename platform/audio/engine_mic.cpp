@@ -161,6 +161,12 @@ void EngineMic::pump() {
         overflowReported_ = true;
         report_("the microphone ran ahead of the player; some samples were lost");
     }
+    // Without the permission the microphone hears nothing: what the device
+    // captured meanwhile is dropped, never delivered later.
+    if (permission_ != MicPermission::Granted) {
+        ring_->discard(ring_->available());
+        return;
+    }
     float samples[kMicBlockSamples];
     double g = gain_ / 50.0;
     while (capturing_ && ring_->available() >= static_cast<std::size_t>(kMicBlockSamples)) {

@@ -108,6 +108,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, MicSettings,
                                            SettingCase{50, 40, 44, 1, 1},    // every block above it
                                            SettingCase{50, 0, 22, 1, 2}));   // 22,050 a second
 
+// Refused or not yet answered, the permission keeps every sample from the
+// handlers; once granted, the capture goes on from that moment.
+TEST(Mic, WithoutThePermissionNoBlockArrives) {
+    for (MicPermission p : {MicPermission::Denied, MicPermission::Undetermined}) {
+        MicRig m(noise(3 * 44100, 5));
+        m.rig->engine->setMicPermission(p);
+        m.listen();
+        m.rig->settle();
+        m.rig->ticks(30);
+        EXPECT_TRUE(m.blocks.empty());
+        m.rig->engine->setMicPermission(MicPermission::Granted);
+        m.rig->ticks(10);
+        EXPECT_FALSE(m.blocks.empty());
+    }
+}
+
 TEST(Mic, PermissionIsWhatTheScriptSetsAndRequestsReachTheHost) {
     TempDir dir;
     Rig rig(dir, 24, {});
