@@ -230,6 +230,8 @@ Json vocabularyPage(const Lesson* lesson, int number, const ArtLookup& art) {
     return Json{{"frames", 1}, {"startsStopped", true}, {"items", items}};
 }
 
+}  // namespace
+
 // The close control: a round button face whose hover look fades in on
 // frames 1 to 6 and out on 7 to 12; the panel's code plays it on every roll
 // over and mouse out, and it halts at each end.
@@ -247,6 +249,8 @@ Json closeControl() {
                 {"stops", Json::array({kCloseFrames / 2, kCloseFrames})},
                 {"items", items}};
 }
+
+namespace {
 
 Json key(int frame, double x, double y, double alpha) {
     return Json{{"frame", frame}, {"x", x}, {"y", y}, {"alpha", alpha}};

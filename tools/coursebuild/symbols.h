@@ -28,6 +28,10 @@ struct ArtLookup {
 std::string portraitFile(const std::string& label);
 std::string sceneFile(int lesson);
 
+// The close control of a panel: a round face with a hover look on frames 1
+// to 12 that halts at each end.
+Json closeControl();
+
 Json lessonSymbols(const Course& course, const std::vector<TrackLayout>& tracks, const ArtLookup& art);
 
 // Greedy word wrap with the layout's average character advance: how many
