@@ -1,5 +1,6 @@
 #include "tools/coursebuild/quiz_panel.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "quiz/answer_form.h"
@@ -60,13 +61,13 @@ constexpr double kOffStage = -4000;  // where the card waits at rest, out of the
 constexpr double kRuleY = 112;
 constexpr double kBodyX = 150, kBodyW = kCardW - 2 * kBodyX;
 constexpr double kSentenceY = 186, kSentenceSize = 44, kSentenceH = 120;
-constexpr double kWordY = 334, kWordSize = 30;
-constexpr double kFieldW = 560, kFieldH = 80, kFieldX = (kCardW - kFieldW) / 2, kFieldY = 404;
+constexpr double kWordY = 348, kWordSize = 30;
+constexpr double kFieldW = 560, kFieldH = 80, kFieldX = (kCardW - kFieldW) / 2, kFieldY = 418;
 constexpr double kInputSize = 40;
-constexpr double kButtonH = 68, kButtonY = 512, kButtonGap = 24;
+constexpr double kButtonH = 68, kButtonY = 528, kButtonGap = 24;
 constexpr double kCheckW = 220, kShowW = 316;
-constexpr double kShownY = 604, kShownSize = 34;
-constexpr double kVerdictW = 330, kVerdictH = 80, kVerdictX = kFieldX + kFieldW + 28;
+constexpr double kShownY = 620, kShownSize = 34;
+constexpr double kVerdictW = 380, kVerdictH = 80, kVerdictX = kFieldX + kFieldW + 28;
 constexpr double kStepW = 210, kStepH = 68, kStepY = kCardH - kPad - kStepH;
 constexpr double kButtonTextSize = 30;
 constexpr const char* kRightColour = "#2E8B57";  // the verdict "right": a green that reads at a glance
@@ -138,6 +139,13 @@ Json child(const std::string& name, const std::string& symbol, int from, int to,
     return onFrames(at(Json{{"child", name}, {"symbol", symbol}}, x, y), from, to);
 }
 
+// What the learner starts from: one word, two words to join, or a choice.
+std::string clue(const std::string& word) {
+    if (word.find(" / ") != std::string::npos) return "Choose: " + word;
+    if (word.find(" + ") != std::string::npos) return "Words: " + word;
+    return "Word: " + word;
+}
+
 std::string withGap(const std::string& sentence) {
     std::string s = sentence;
     const std::size_t g = s.find("___");
@@ -145,7 +153,12 @@ std::string withGap(const std::string& sentence) {
 }
 
 Json deck(const Quiz& quiz) {
-    Json items = Json::array();
+    // The deck draws its own card, so that the card and the question fade
+    // in and out as one picture.
+    Json card = rect(kCardW, kCardH, kVocRadius, kCream);
+    card["rect"]["stroke"] = kGold;
+    card["rect"]["strokeWidth"] = 3;
+    Json items = Json::array({card});
     const double inner = kCardW - 2 * kPad;
     const int last = quiz::kDeckFrames;
     items.push_back(text("Quiz", 40, true, kNavy, "left", 160, 60, kPad, 36));
@@ -175,11 +188,15 @@ Json deck(const Quiz& quiz) {
             onFrames(text("Question " + std::to_string(quiz::ordinalOf(f)) + " of " + std::to_string(quiz::kQuestions),
                           26, true, kSlate, "right", 300, 36, kCardW - kPad - 300, kRuleY + 20),
                      f, f));
+        // A sentence of one line stands in the middle of the room for two.
+        const std::string sentence = withGap(q.sentence);
+        const int lines = std::min(2, wrappedLines(sentence, kSentenceSize, kBodyW));
+        const double lift = (2 - lines) * kSentenceSize * kLineHeight / 2;
         items.push_back(onFrames(
-            text(withGap(q.sentence), kSentenceSize, false, kNavy, "centre", kBodyW, kSentenceH, kBodyX, kSentenceY), f,
+            text(sentence, kSentenceSize, false, kNavy, "centre", kBodyW, kSentenceH, kBodyX, kSentenceY + lift), f,
             f));
         items.push_back(
-            onFrames(text("Word: " + q.word, kWordSize, true, kSlate, "centre", kBodyW, 44, kBodyX, kWordY), f, f));
+            onFrames(text(clue(q.word), kWordSize, true, kSlate, "centre", kBodyW, 44, kBodyX, kWordY), f, f));
         Json box = rect(kFieldW, kFieldH, 14, kFieldColour, kFieldX, kFieldY);
         box["rect"]["stroke"] = kGold;
         box["rect"]["strokeWidth"] = 4;
@@ -291,16 +308,12 @@ void quizSymbols(const Quiz& quiz, Json& symbols) {
     symbols["quizshown"] = shown;
     symbols["quizclose"] = closeControl();
 
-    Json card = rect(kCardW, kCardH, kVocRadius, kCream);
-    card["rect"]["stroke"] = kGold;
-    card["rect"]["strokeWidth"] = 3;
     const double closeX = kCardX + kCardW - kCloseInset - kCloseSize, closeY = kCardY + kCloseInset;
     // Frame 1 plays on into the rest frame, whose action stops the panel.
     symbols["quiz_panel"] = Json{
         {"frames", quiz::kPanelFrames},
         {"items",
-         Json::array({placed(card, kCardX, kCardY),
-                      placed(Json{{"child", "levelqiz"}, {"symbol", "quizdeck"}}, kCardX, kCardY),
+         Json::array({placed(Json{{"child", "levelqiz"}, {"symbol", "quizdeck"}}, kCardX, kCardY),
                       placed(Json{{"child", quiz::paths::exitt3Name}, {"symbol", "quizclose"}}, closeX, closeY)})}};
 }
 
