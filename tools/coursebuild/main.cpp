@@ -341,6 +341,7 @@ int run(const Options& o) {
     };
     PackFolder pack(o.out);
     const Course course = readCourse(o.course);
+    const Quiz quiz = readQuiz(o.course / "quiz.txt");
     for (const std::string& w : speakerMismatches(course)) warn(w);
 
     // The speech, then the tracks.
@@ -364,7 +365,6 @@ int run(const Options& o) {
     writeFile(pack.file("ui.json"), fillPlaceholders(ui, readFile(ui), placeholderValues(course)));
     ArtLookup lookup{[&](const std::string& f) { return art.count(f) > 0; }, warn};
     Json lessons = lessonSymbols(course, tracks, lookup);
-    const Quiz quiz = readQuiz(o.course / "quiz.txt");
     quizSymbols(quiz, lessons["symbols"]);
     writeFile(pack.file("lessons.json"), lessons.dump(1) + "\n");
     // The manifest last: the build system takes it as the sign of a whole pack.

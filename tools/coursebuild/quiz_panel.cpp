@@ -261,10 +261,13 @@ Quiz readQuiz(const fs::path& file) {
                 quiz.groups.push_back({f[0], f[1]});
                 inGroup = 0;
             } else {
-                if (quiz.dividers.size() + 1 != quiz.groups.size() || quiz.dividers.size() == quiz::kDividers.size() ||
-                    inGroup != static_cast<std::size_t>(quiz::kGroups[quiz.groups.size() - 1].last -
-                                                        quiz::kGroups[quiz.groups.size() - 1].first + 1))
-                    fail(n, "a divider comes after a whole group, before the second and the third group");
+                if (quiz.dividers.size() + 1 != quiz.groups.size() || quiz.dividers.size() == quiz::kDividers.size())
+                    fail(n, "a divider comes after a group, before the second and the third group");
+                const auto& range = quiz::kGroups[quiz.groups.size() - 1];
+                if (inGroup != static_cast<std::size_t>(range.last - range.first + 1))
+                    fail(n, "group " + std::to_string(quiz.groups.size()) + " has " + std::to_string(inGroup) +
+                                " questions before this divider; it has " +
+                                std::to_string(range.last - range.first + 1));
                 quiz.dividers.push_back({f[0], f[1]});
             }
             continue;
