@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lesson/section.h"
+#include "quiz/section.h"
 #include "recorder/section.h"
 #include "shell/section.h"
 #include "vocabulary/section.h"
@@ -17,6 +18,7 @@ constexpr Section kSections[] = {
     {"shell", shell::install, shell::checkCourse, {}},
     {"lesson", lesson::install, lesson::checkCourse, {}},
     {"vocabulary", vocabulary::install, vocabulary::checkCourse, {}},
+    {"quiz", quiz::install, quiz::checkCourse, {}},
     {"recorder", recorder::install, recorder::checkCourse, {}},
 };
 

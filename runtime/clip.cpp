@@ -217,8 +217,9 @@ bool Clip::hasHandlers(Event e) const {
 
 bool Clip::isControl() const {
     if (def_->kind != SymbolKind::Clip) return def_->kind != SymbolKind::TextField || def_->field.input;
-    return handCursor_ || std::any_of(handlers_.begin(), handlers_.end(),
-                                      [](const Registered& r) { return r.event != Event::ThumbDrag; });
+    return handCursor_ || std::any_of(handlers_.begin(), handlers_.end(), [](const Registered& r) {
+               return r.event != Event::ThumbDrag && r.event != Event::Submit;
+           });
 }
 
 void Clip::fire(Event e) {

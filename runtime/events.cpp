@@ -16,6 +16,8 @@ const char* eventName(Event e) {
             return "mouseOut";
         case Event::ThumbDrag:
             return "thumbDrag";
+        case Event::Submit:
+            return "submit";
         case Event::Count:
             break;
     }

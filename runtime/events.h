@@ -8,7 +8,8 @@ namespace lp {
 
 class Clip;
 
-enum class Event : std::uint8_t { Click, RollOver, RollOut, MouseOver, MouseOut, ThumbDrag, Count };
+// Submit: Enter pressed in a focused input field (delivered to the field only).
+enum class Event : std::uint8_t { Click, RollOver, RollOut, MouseOver, MouseOut, ThumbDrag, Submit, Count };
 
 const char* eventName(Event e);
 

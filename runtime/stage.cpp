@@ -223,6 +223,7 @@ void Stage::rollOut(Clip& control) {
 
 void Stage::mouseOver(Clip& control) { control.fire(Event::MouseOver); }
 void Stage::mouseOut(Clip& control) { control.fire(Event::MouseOut); }
+void Stage::submit(Clip& field) { field.fire(Event::Submit); }
 
 int Stage::lookId(const SymbolDef& def, int frame) {
     auto [it, fresh] = lookIds_.try_emplace(&def);

@@ -75,6 +75,8 @@ public:
     void rollOut(Clip& control);
     void mouseOver(Clip& control);
     void mouseOut(Clip& control);
+    // Enter in a focused input field: the field's submit handlers.
+    void submit(Clip& field);
 
     // Global sound transform.
     void setSoundTransform(const SoundTransform& t) { sound_ = t; }

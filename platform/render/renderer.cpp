@@ -457,7 +457,7 @@ void Renderer::drawField(cairo_t* cr, const Clip& field, double alpha) {
     setColour(cr, style.colour, alpha);
     cairo_move_to(cr, 0, 0);
     pango_cairo_show_layout(cr, layout);
-    if (editing) {
+    if (editing && edit_.caretShown) {
         PangoRectangle pos;
         pango_layout_get_cursor_pos(layout, static_cast<int>(std::min(edit_.caret, text.size())), &pos, nullptr);
         double scale = deviceScale(cr);

@@ -34,6 +34,7 @@ namespace lp {
 struct EditView {
     const Clip* field = nullptr;
     std::size_t caret = 0, anchor = 0;
+    bool caretShown = true;  // the caret blinks: off for half of each blink
     bool operator==(const EditView&) const = default;
 };
 

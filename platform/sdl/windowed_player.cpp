@@ -188,6 +188,7 @@ private:
         std::string path;
     } field_;
     TextEdit edit_;
+    SteadyClock::time_point caretSince_;  // the caret shows from here, then blinks
     bool selecting_ = false;
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
@@ -683,6 +684,7 @@ void WindowedPlayer::Impl::moveCaretTo(Point p, bool extend) {
     if (!local) return;
     syncEdit();
     edit_.setCaret(picture_->renderer().textIndexAt(*f, *local), extend);
+    caretSince_ = SteadyClock::now();
 }
 
 Clip* WindowedPlayer::Impl::focusedField() const {
@@ -695,6 +697,7 @@ void WindowedPlayer::Impl::focus(Clip& field) {
     if (focusedField() == &field) return;
     field_ = {&field, field.path()};
     edit_ = TextEdit(field.text());
+    caretSince_ = SteadyClock::now();
     SDL_StartTextInput();
 }
 
@@ -716,7 +719,12 @@ void WindowedPlayer::Impl::syncEdit() {
 
 EditView WindowedPlayer::Impl::editView() const {
     Clip* f = focusedField();
-    return f ? EditView{f, edit_.caret(), edit_.anchor()} : EditView{};
+    if (!f) return EditView{};
+    // The caret shows for a blink period after each edit or move, then
+    // blinks: shown and hidden in turn.
+    constexpr auto kBlink = std::chrono::milliseconds(530);
+    const bool shown = ((SteadyClock::now() - caretSince_) / kBlink) % 2 == 0;
+    return EditView{f, edit_.caret(), edit_.anchor(), shown};
 }
 
 void WindowedPlayer::Impl::textTyped(const char* text) {
@@ -724,6 +732,7 @@ void WindowedPlayer::Impl::textTyped(const char* text) {
     if (!f) return;
     edit_.adopt(f->text());
     if (edit_.insert(text)) f->setText(edit_.text());
+    caretSince_ = SteadyClock::now();
 }
 
 void WindowedPlayer::Impl::key(const SDL_KeyboardEvent& ev) {
@@ -731,8 +740,12 @@ void WindowedPlayer::Impl::key(const SDL_KeyboardEvent& ev) {
     if (Clip* f = focusedField()) {
         edit_.adopt(f->text());
         bool shift = (k.mod & KMOD_SHIFT) != 0, ctrl = (k.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
-        bool changed = false;
+        bool changed = false, submit = false;
         switch (k.sym) {
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                submit = true;
+                break;
             case SDLK_BACKSPACE:
                 changed = edit_.backspace();
                 break;
@@ -769,6 +782,11 @@ void WindowedPlayer::Impl::key(const SDL_KeyboardEvent& ev) {
                 break;
         }
         if (changed) f->setText(edit_.text());
+        caretSince_ = SteadyClock::now();
+        if (submit) stage_->submit(*f);
+        // A focused field keeps its keys from the system's key handlers; only
+        // the platform's Back key goes on.
+        if (k.scancode != SDL_SCANCODE_AC_BACK && k.sym != SDLK_AC_BACK) return;
     }
     std::string name = keyName(k);
     if (name.empty() || finished()) return;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/sections.h"
+#include "quiz/quiz_table.h"
 #include "recorder/recorder_table.h"
 #include "shell/about_table.h"
 #include "vocabulary/voc_table.h"
@@ -172,6 +173,32 @@ PackDef validCourse() {
     about.items.push_back(child("exitt3", 1, shell::about::kFrames));
     p.symbols["aboutt"] = about;
     p.settings = {{"socialUrl", "https://example.org/social"}, {"websiteUrl", "http://example.org"}};
+    // The quiz panel with its deck: each question's controls and fields on
+    // its frame, and thirty answers with each group's two-word answers.
+    p.symbols["main"].items.push_back(child("quizehome", 1, 203));
+    SymbolDef quiz = symbol("quizehome", quiz::kPanelFrames);
+    quiz.items.push_back(child("levelqiz", 1, quiz::kPanelFrames));
+    quiz.items.push_back(child("exitt3", 1, quiz::kPanelFrames));
+    p.symbols["quizehome"] = quiz;
+    SymbolDef deck = symbol("levelqiz", quiz::kDeckFrames);
+    deck.items.push_back(child("ansewer", 1, quiz::kDeckFrames));
+    deck.items.push_back(child("nextp", 1, quiz::kDeckFrames));
+    deck.items.push_back(child("prevp", 2, quiz::kDeckFrames));
+    SymbolDef feedback = symbol("ansewer", 3);
+    for (const char* l : {"n", "c", "w"}) label(feedback, l, static_cast<int>(feedback.labels.size()) + 1);
+    p.symbols["ansewer"] = feedback;
+    p.symbols["quizInput"].kind = p.symbols["quizShown"].kind = SymbolKind::TextField;
+    p.symbols["quizInput"].field.input = true;
+    for (const quiz::QuestionGroup& g : quiz::kGroups)
+        for (int q = g.first; q <= g.last; ++q) {
+            for (const std::string& c : {quiz::checkName(q), quiz::showName(q)}) deck.items.push_back(child(c, q, q));
+            deck.items.push_back(child(quiz::inputName(q), q, q));
+            deck.items.back().symbol = "quizInput";
+            deck.items.push_back(child(quiz::displayName(q), q, q));
+            deck.items.back().symbol = "quizShown";
+            p.settings[quiz::answerSetting(q)] = q - g.first < g.twoWordAnswers ? "much older" : "older";
+        }
+    p.symbols["levelqiz"] = deck;
 
     p.symbols["mysound"] = track("mysound", 1, 92);
     p.symbols["mysound2"] = track("mysound2", 93, 188);

@@ -23,6 +23,7 @@
 #include "tools/coursebuild/clips.h"
 #include "tools/coursebuild/course_sources.h"
 #include "tools/coursebuild/layout.h"
+#include "tools/coursebuild/quiz_panel.h"
 #include "tools/coursebuild/symbols.h"
 #include "tools/coursebuild/tracks.h"
 
@@ -371,6 +372,7 @@ int run(const Options& o) {
     };
     PackFolder pack(o.out);
     const Course course = readCourse(o.course);
+    const Quiz quiz = readQuiz(o.course / "quiz.txt");
     for (const std::string& w : speakerMismatches(course)) warn(w);
 
     // The speech, then the tracks.
@@ -393,9 +395,13 @@ int run(const Options& o) {
     if (!fs::exists(ui)) throw std::runtime_error(ui.string() + ": missing (the root scene and its controls)");
     writeFile(pack.file("ui.json"), fillPlaceholders(ui, readFile(ui), placeholderValues(course)));
     ArtLookup lookup{[&](const std::string& f) { return art.count(f) > 0; }, warn};
-    writeFile(pack.file("lessons.json"), lessonSymbols(course, tracks, lookup).dump(1) + "\n");
+    Json lessons = lessonSymbols(course, tracks, lookup);
+    quizSymbols(quiz, lessons["symbols"]);
+    writeFile(pack.file("lessons.json"), lessons.dump(1) + "\n");
     // The manifest last: the build system takes it as the sign of a whole pack.
-    writeFile(pack.file("pack.json"), manifest(course).dump(1) + "\n");
+    Json m = manifest(course);
+    quizSettings(quiz, m["settings"]);
+    writeFile(pack.file("pack.json"), m.dump(1) + "\n");
     pack.removeStale();
 
     printSummary(course, requests, samples, tracks, stats,

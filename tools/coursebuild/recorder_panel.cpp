@@ -5,6 +5,7 @@
 
 #include "recorder/recorder_table.h"
 #include "tools/coursebuild/layout.h"
+#include "tools/coursebuild/symbols.h"
 
 namespace cb {
 using namespace layout;
@@ -87,23 +88,6 @@ Json onPanel(Json item, double x, double y, bool child) {
 
 Json placeChild(const std::string& name, const std::string& symbol, double x, double y) {
     return onPanel(Json{{"child", name}, {"symbol", symbol}}, x, y, true);
-}
-
-// The close control: a round face whose hover look fades in on frames 1 to
-// 6 and out on 7 to 12; the panel's code plays it on every roll over and
-// mouse out, and it halts at each end.
-Json closeControl() {
-    Json glow = rect(kCloseSize, kCloseSize, kCloseSize / 2, kCoral);
-    glow["frames"] = Json::array({1, kCloseFrames});
-    glow["keys"] = Json::array({Json{{"frame", 1}, {"alpha", 0}}, Json{{"frame", kCloseFrames / 2}, {"alpha", 1}},
-                                Json{{"frame", kCloseFrames}, {"alpha", 0}}});
-    Json items = Json::array({rect(kCloseSize, kCloseSize, kCloseSize / 2, kNavy), glow,
-                              text("\u00d7", kCloseSize * 0.75, true, kCream, "centre", kCloseSize, kCloseSize, 0,
-                                   (kCloseSize - kCloseSize * 0.75 * kLineHeight) / 2 - kCloseSize * 0.08)});
-    return Json{{"frames", kCloseFrames},
-                {"startsStopped", true},
-                {"stops", Json::array({kCloseFrames / 2, kCloseFrames})},
-                {"items", items}};
 }
 
 // The record toggle: a coral face with the round record mark; its caption
@@ -207,7 +191,7 @@ void recorderPanel(const ArtLookup& art, Json& symbols) {
     symbols["play_face"] = playButton(art);
     symbols["play_caption"] = caption("Play", "Stop");
     symbols["play_message"] = message("Playing your recording", kNavy, true);
-    symbols["rec_close"] = closeControl();
+    symbols["rec_close"] = closeButton();
 
     const double meterW = rec::kMeterBars * kBarW + (rec::kMeterBars - 1) * kBarGap;
     items.push_back(placeChild("rec_btn", "rec_face", kLeft, kToggleY));

@@ -1,0 +1,86 @@
+// The rules the quiz keeps: a closable panel holding the question deck; the
+// deck's 32 frames with each question's four children on its frame; the
+// feedback clip's three labels; and thirty expected answers of the quiz's
+// form, with each group's count of two-word answers.
+
+#include "quiz/answer_form.h"
+#include "quiz/quiz_table.h"
+#include "quiz/section.h"
+#include "shell/root_scene.h"
+
+namespace lp::quiz {
+
+namespace {
+
+std::string n(int v) { return std::to_string(v); }
+
+void checkField(CourseCheck& check, const SymbolDef* field, int q, const std::string& name, bool input) {
+    if (!field) return;
+    if (field->kind != SymbolKind::TextField || field->field.input != input)
+        check.add(paths::levelqiz, q, name + " must be " + (input ? "an input text field" : "a display text field"));
+}
+
+void checkDeck(CourseCheck& check, const SymbolDef& deck) {
+    if (deck.frames != kDeckFrames) {
+        check.add(paths::levelqiz, 0, "has " + n(deck.frames) + " frames; the quiz needs " + n(kDeckFrames));
+        return;
+    }
+    if (const SymbolDef* a = check.holdsChild(paths::levelqiz, deck, "ansewer", 1))
+        for (const char* label : {kRight, kWrong, kNoVerdict})
+            if (!a->labels.count(label)) check.add(paths::ansewer, 0, std::string("has no label ") + label);
+    check.holdsChild(paths::levelqiz, deck, "nextp", kNextFrom);
+    check.holdsChild(paths::levelqiz, deck, "prevp", kPrevFrom);
+    for (int q = 1; q <= kDeckFrames; ++q) {
+        if (!isQuestion(q)) continue;
+        check.holdsChild(paths::levelqiz, deck, checkName(q), q, q);
+        check.holdsChild(paths::levelqiz, deck, showName(q), q, q);
+        checkField(check, check.holdsChild(paths::levelqiz, deck, inputName(q), q, q), q, inputName(q), true);
+        checkField(check, check.holdsChild(paths::levelqiz, deck, displayName(q), q, q), q, displayName(q), false);
+    }
+}
+
+void checkAnswers(CourseCheck& check) {
+    const auto& settings = check.pack().settings;
+    for (const QuestionGroup& g : kGroups) {
+        int twoWords = 0;
+        bool whole = true;
+        for (int q = g.first; q <= g.last; ++q) {
+            auto it = settings.find(answerSetting(q));
+            if (it == settings.end()) {
+                check.add(paths::levelqiz, q, "has no expected answer (setting " + answerSetting(q) + ")");
+                whole = false;
+                continue;
+            }
+            const std::string fault = answerFault(it->second);
+            if (!fault.empty()) {
+                check.add(paths::levelqiz, q, "expected answer \"" + it->second + "\" " + fault);
+                whole = false;
+                continue;
+            }
+            const int words = answerWords(it->second);
+            if (words > 2)
+                check.add(paths::levelqiz, q, "expected answer \"" + it->second + "\" has more than two words");
+            twoWords += words == 2 ? 1 : 0;
+        }
+        if (whole && twoWords != g.twoWordAnswers)
+            check.add(paths::levelqiz, g.first,
+                      "questions " + n(g.first) + " to " + n(g.last) + " have " + n(twoWords) +
+                          " two-word answers; the group has " + n(g.twoWordAnswers));
+    }
+}
+
+}  // namespace
+
+void checkCourse(CourseCheck& check) {
+    if (!check.root()) return;
+    for (const char* p : {paths::quizehome, paths::exitt3, paths::levelqiz, paths::ansewer, paths::nextp, paths::prevp})
+        check.pathExists(p);
+    check.onRootFrames(kOpener.name, kOpener.frame, shell::kMainScreen, "");
+    shell::checkClosablePanel(check, quizPanel());
+    if (const SymbolDef* panel = check.clip(paths::quizehome))
+        if (const SymbolDef* deck = check.holdsChild(paths::quizehome, *panel, "levelqiz", kPanelOpen, kPanelOpen))
+            checkDeck(check, *deck);
+    checkAnswers(check);
+}
+
+}  // namespace lp::quiz

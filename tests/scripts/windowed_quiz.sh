@@ -1,0 +1,120 @@
+# The learner answers a quiz question in the real window: under Xvfb,
+# xdotool clicks the quiz control, clicks the answer field of question 1,
+# types a wrong answer and checks it ("w"), clears and types the answer with
+# a slip that Backspace corrects, and presses Enter ("c"). The captures show
+# the verdict's badge and a caret that blinks.
+source "$(dirname "$0")/lib.sh" "$@"
+for tool in Xvfb xdotool import python3; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (xvfb, xdotool, imagemagick)" >&2; exit 1; }
+done
+captures="$tests/scripts/capture_checks.py"
+set -o errtrace
+trap 'fail "a command failed near line $LINENO"' ERR
+
+source "$(dirname "$0")/xvfb.sh"
+xvfb_pid=""
+player_pid=""
+trap '[ -n "$player_pid" ] && kill $player_pid 2>/dev/null; [ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; true; rm -rf "$work"' EXIT
+start_xvfb 1920x1080x24 "$work/xvfb.txt" || { fail "Xvfb did not start: $(tail -1 "$work/xvfb.txt")"; finish; }
+export LSAN_OPTIONS="suppressions=$tests/../tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+printf '%s\n' \
+  "until / frame 203 1200" \
+  "until quizehome frame 15 480" \
+  "until quizehome/levelqiz/ansewer label w 480" \
+  "until quizehome/levelqiz/ansewer label c 480" \
+  "print quizehome/levelqiz/input_txt1" \
+  "until quizehome/levelqiz/ansewer label n 480" \
+  "click exitb" >"$work/script.txt"
+
+: >"$work/in.raw"
+SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null SDL_DISKAUDIOFILEIN="$work/in.raw" \
+  timeout 180 "$player" --trace --script "$work/script.txt" >"$work/run.out" 2>"$work/run.err" &
+player_pid=$!
+
+step=0
+await_step() {
+  step=$((step + 1))
+  for _ in $(seq 400); do
+    if [ "$(grep -c '"until":' "$work/run.out")" -ge "$step" ]; then
+      local line
+      line=$(grep '"until":' "$work/run.out" | sed -n "${step}p")
+      case "$line" in *'"ok":true'*) return 0 ;; esac
+      fail "step $step ($1): $line"
+      return 1
+    fi
+    if ! kill -0 "$player_pid" 2>/dev/null; then
+      if grep -q "not built in" "$work/run.err"; then
+        echo "skipped: this lessonplayer has no windowed player"
+        exit 0
+      fi
+      fail "the player ended before step $step ($1)"; sed 's/^/  ! /' "$work/run.err" >&2; finish
+    fi
+    sleep 0.05
+  done
+  fail "timed out at step $step ($1)"
+  finish
+}
+# Waits for a line of the trace that a script command prints after an `until`.
+await_trace() {
+  for _ in $(seq 100); do
+    grep -q "$1" "$work/run.out" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+shot() {
+  import -window root -depth 8 "PPM:$work/$1.ppm"
+  python3 "$captures" pixel "$work/$1.ppm" 0 0 >/dev/null || fail "cannot read the capture $1"
+}
+pixel() { python3 "$captures" pixel "$work/$1.ppm" "$2" "$3"; }
+# The dark pixels of the answer field of question 1: its text and caret.
+inked() {
+  python3 -c "
+import sys; sys.path.insert(0, '$tests/scripts'); import capture_checks as c
+_, _, px = c.pixels('$work/$1.ppm')
+print(sum(1 for y in range(558, 610) for x in range(868, 1392) if sum(px(x, y)) < 300))"
+}
+settle() { sleep 0.3; }
+click() { xdotool mousemove "$1" "$2" click 1; }
+field="1130 584"          # the answer field of question 1
+check="960 688"          # its check control
+badge="1494 556"         # the verdict's badge
+
+await_step "the main screen"
+click 1270 50                       # the quiz control
+await_step "the quiz panel opens"
+click $field
+xdotool type --delay 40 "Beautiful"
+click $check
+await_step "a capital letter is wrong"
+settle; shot wrong
+[ "$(pixel wrong $badge)" = "232,85,58" ] || fail "no coral badge for a wrong answer: $(pixel wrong $badge)"
+
+click $field
+xdotool key --delay 40 End
+for _ in $(seq 9); do xdotool key --delay 20 BackSpace; done
+xdotool type --delay 40 "beautifull"
+xdotool key --delay 40 BackSpace Return
+await_step "Enter checks the corrected answer"
+await_trace '"path":"quizehome/levelqiz/input_txt1"' || fail "no print of the answer field"
+grep '"path":"quizehome/levelqiz/input_txt1"' "$work/run.out" | grep -q '"text":"beautiful"' ||
+  fail "the field does not hold the typed answer: $(grep input_txt1 "$work/run.out")"
+settle; shot right
+[ "$(pixel right $badge)" = "46,139,87" ] || fail "no green badge for the right answer: $(pixel right $badge)"
+
+# The caret blinks: over a second and a half the field shows it and hides it.
+counts=""
+for i in 1 2 3 4 5 6; do shot "blink$i"; counts="$counts $(inked "blink$i")"; sleep 0.25; done
+[ "$(printf '%s\n' $counts | sort -u | wc -l)" -ge 2 ] || fail "the caret does not blink (dark pixels:$counts)"
+
+click 1252 688                      # show answer of question 1
+await_step "showing the answer clears the verdict"
+
+status=0
+wait "$player_pid" || status=$?
+player_pid=""
+[ "$status" = 0 ] || fail "the run ended with status $status"
+grep -qx '{"code":0,"event":"exit"}' "$work/run.out" || fail "no exit event"
+finish
