@@ -4,19 +4,7 @@
 # a slip that Backspace corrects, and presses Enter ("c"). The captures show
 # the verdict's badge and a caret that blinks.
 source "$(dirname "$0")/lib.sh" "$@"
-for tool in Xvfb xdotool import python3; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (xvfb, xdotool, imagemagick)" >&2; exit 1; }
-done
-captures="$tests/scripts/capture_checks.py"
-set -o errtrace
-trap 'fail "a command failed near line $LINENO"' ERR
-
-source "$(dirname "$0")/xvfb.sh"
-xvfb_pid=""
-player_pid=""
-trap '[ -n "$player_pid" ] && kill $player_pid 2>/dev/null; [ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; true; rm -rf "$work"' EXIT
-start_xvfb 1920x1080x24 "$work/xvfb.txt" || { fail "Xvfb did not start: $(tail -1 "$work/xvfb.txt")"; finish; }
-export LSAN_OPTIONS="suppressions=$tests/../tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+source "$(dirname "$0")/window_steps.sh"
 
 printf '%s\n' \
   "until / frame 203 1200" \
@@ -27,48 +15,7 @@ printf '%s\n' \
   "until quizehome/levelqiz/ansewer label n 480" \
   "click exitb" >"$work/script.txt"
 
-: >"$work/in.raw"
-SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null SDL_DISKAUDIOFILEIN="$work/in.raw" \
-  timeout 180 "$player" --trace --script "$work/script.txt" >"$work/run.out" 2>"$work/run.err" &
-player_pid=$!
-
-step=0
-await_step() {
-  step=$((step + 1))
-  for _ in $(seq 400); do
-    if [ "$(grep -c '"until":' "$work/run.out")" -ge "$step" ]; then
-      local line
-      line=$(grep '"until":' "$work/run.out" | sed -n "${step}p")
-      case "$line" in *'"ok":true'*) return 0 ;; esac
-      fail "step $step ($1): $line"
-      return 1
-    fi
-    if ! kill -0 "$player_pid" 2>/dev/null; then
-      if grep -q "not built in" "$work/run.err"; then
-        echo "skipped: this lessonplayer has no windowed player"
-        exit 0
-      fi
-      fail "the player ended before step $step ($1)"; sed 's/^/  ! /' "$work/run.err" >&2; finish
-    fi
-    sleep 0.05
-  done
-  fail "timed out at step $step ($1)"
-  finish
-}
-# Waits for a line of the trace that a script command prints after an `until`.
-await_trace() {
-  for _ in $(seq 100); do
-    grep -q "$1" "$work/run.out" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-shot() {
-  import -window root -depth 8 "PPM:$work/$1.ppm"
-  python3 "$captures" pixel "$work/$1.ppm" 0 0 >/dev/null || fail "cannot read the capture $1"
-}
-pixel() { python3 "$captures" pixel "$work/$1.ppm" "$2" "$3"; }
+start_player
 # The dark pixels of the answer field of question 1: its text and caret.
 inked() {
   python3 -c "
@@ -76,8 +23,6 @@ import sys; sys.path.insert(0, '$tests/scripts'); import capture_checks as c
 _, _, px = c.pixels('$work/$1.ppm')
 print(sum(1 for y in range(558, 610) for x in range(868, 1392) if sum(px(x, y)) < 300))"
 }
-settle() { sleep 0.3; }
-click() { xdotool mousemove "$1" "$2" click 1; }
 field="1130 584"          # the answer field of question 1
 check="960 688"          # its check control
 badge="1494 556"         # the verdict's badge

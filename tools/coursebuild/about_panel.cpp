@@ -5,6 +5,7 @@
 #include "shell/about_table.h"
 #include "tools/coursebuild/about_page.h"
 #include "tools/coursebuild/layout.h"
+#include "tools/coursebuild/shapes.h"
 
 namespace cb {
 using namespace layout;
@@ -12,29 +13,8 @@ namespace about = lp::shell::about;
 
 namespace {
 
-Json at(Json item, double x, double y) {
-    if (x != 0) item["x"] = x;
-    if (y != 0) item["y"] = y;
-    return item;
-}
 
-Json text(const std::string& s, double size, bool bold, const char* colour, double w, double h, double x, double y,
-          const char* align = "left") {
-    return at(Json{{"text",
-                    {{"text", s},
-                     {"font", "Andika"},
-                     {"size", size},
-                     {"bold", bold},
-                     {"colour", colour},
-                     {"align", align},
-                     {"width", w},
-                     {"height", h}}}},
-              x, y);
-}
 
-Json rect(double w, double h, double radius, const char* fill, double x, double y) {
-    return at(Json{{"rect", {{"width", w}, {"height", h}, {"radius", radius}, {"fill", fill}}}}, x, y);
-}
 
 double textWidth(const std::string& s, double size) {
     int n = 0;
@@ -74,7 +54,7 @@ double layColumn(const std::vector<AboutSection>& sections, double x, double top
     for (std::size_t i = 0; i < sections.size(); ++i) {
         if (i > 0) y += kAboutSectionGap;
         const double hh = kAboutHeadingSize * kAboutLineHeight;
-        items.push_back(text(sections[i].heading, kAboutHeadingSize, true, kCoral, width, hh, x, y));
+        items.push_back(text(sections[i].heading, kAboutHeadingSize, true, kCoral, "left", width, hh, x, y));
         y += hh + kAboutBlockGap / 2;
         for (const AboutBlock& b : sections[i].blocks) {
             const double indent = b.item ? kAboutItemIndent : 0;
@@ -89,7 +69,7 @@ double layColumn(const std::vector<AboutSection>& sections, double x, double top
             // The box is wider than the breaks, so that a line the estimate
             // fits a little short is never broken again by the renderer.
             items.push_back(
-                text(lines, kAboutBodySize, false, kNavy, width - indent + kAboutColumnGap / 2, h, x + indent, y));
+                text(lines, kAboutBodySize, false, kNavy, "left", width - indent + kAboutColumnGap / 2, h, x + indent, y));
             y += h + kAboutBlockGap;
         }
     }
@@ -105,7 +85,7 @@ Json aboutPage(const AboutPage& page) {
 
     const double inner = kAboutWidth - 2 * kAboutPadding;
     const double titleRoom = inner - kCloseSize - kCloseInset;
-    items.push_back(text(page.title, kAboutTitleSize, true, kNavy, titleRoom, kAboutTitleHeight, kAboutPadding,
+    items.push_back(text(page.title, kAboutTitleSize, true, kNavy, "left", titleRoom, kAboutTitleHeight, kAboutPadding,
                          kAboutPadding - 10));
     if (!page.subtitle.empty()) {
         // The level on a coral badge after the title, as on the main screen.
@@ -117,8 +97,8 @@ Json aboutPage(const AboutPage& page) {
                               ": the title and the subtitle are too long for the panel's top line");
         const double y = kAboutPadding - 10 + (kAboutTitleHeight - kAboutBadgeHeight) / 2;
         items.push_back(rect(w, kAboutBadgeHeight, kAboutBadgeHeight / 2, kCoral, x, y));
-        items.push_back(text(page.subtitle, kAboutBadgeSize, true, kCream, w, kAboutBadgeHeight, x,
-                             y + (kAboutBadgeHeight - kAboutBadgeSize * kAboutLineHeight) / 2, "centre"));
+        items.push_back(text(page.subtitle, kAboutBadgeSize, true, kCream, "centre", w, kAboutBadgeHeight, x,
+                             y + (kAboutBadgeHeight - kAboutBadgeSize * kAboutLineHeight) / 2));
     }
     const double rule = kAboutPadding + kAboutTitleHeight;
     items.push_back(rect(inner, 4, 2, kGold, kAboutPadding, rule));

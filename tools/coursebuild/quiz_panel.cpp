@@ -7,6 +7,7 @@
 #include "quiz/quiz_table.h"
 #include "tools/coursebuild/course_sources.h"
 #include "tools/coursebuild/layout.h"
+#include "tools/coursebuild/shapes.h"
 #include "tools/coursebuild/symbols.h"
 
 namespace cb {
@@ -73,32 +74,14 @@ constexpr double kButtonTextSize = 30;
 constexpr const char* kRightColour = "#2E8B57";  // the verdict "right": a green that reads at a glance
 constexpr const char* kFieldColour = "#FFFFFF";
 
-Json at(Json item, double x, double y) {
-    if (x != 0) item["x"] = x;
-    if (y != 0) item["y"] = y;
-    return item;
-}
 
-Json onFrames(Json item, int from, int to) {
-    item["frames"] = from == to ? Json(from) : Json::array({from, to});
-    return item;
-}
 
 Json style(double size, bool bold, const char* colour, const char* align, double w, double h) {
     return Json{{"font", "Andika"}, {"size", size}, {"bold", bold}, {"colour", colour},
                 {"align", align},   {"width", w},   {"height", h}};
 }
 
-Json text(const std::string& s, double size, bool bold, const char* colour, const char* align, double w, double h,
-          double x, double y) {
-    Json t = style(size, bold, colour, align, w, h);
-    t["text"] = s;
-    return at(Json{{"text", t}}, x, y);
-}
 
-Json rect(double w, double h, double radius, const char* fill, double x = 0, double y = 0) {
-    return at(Json{{"rect", {{"width", w}, {"height", h}, {"radius", radius}, {"fill", fill}}}}, x, y);
-}
 
 // Where a line of text of this size stands in a box h high to look centred:
 // the glyphs sit low in their line, so it is lifted a little.

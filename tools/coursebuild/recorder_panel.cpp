@@ -5,6 +5,7 @@
 
 #include "recorder/recorder_table.h"
 #include "tools/coursebuild/layout.h"
+#include "tools/coursebuild/shapes.h"
 #include "tools/coursebuild/symbols.h"
 
 namespace cb {
@@ -31,25 +32,7 @@ constexpr double kBarW = 30, kBarGap = 8;
 constexpr const char* kUnlit = "#DDD5C4";
 constexpr const char* kDeepBlue = "#2D3E63";
 
-Json at(Json item, double x, double y) {
-    if (x != 0) item["x"] = x;
-    if (y != 0) item["y"] = y;
-    return item;
-}
 
-Json text(const std::string& s, double size, bool bold, const char* colour, const char* align, double w, double h,
-          double x = 0, double y = 0) {
-    return at(Json{{"text",
-                    {{"text", s},
-                     {"font", "Andika"},
-                     {"size", size},
-                     {"bold", bold},
-                     {"colour", colour},
-                     {"align", align},
-                     {"width", w},
-                     {"height", h}}}},
-              x, y);
-}
 
 // Text centred vertically in a box of height h.
 Json line(const std::string& s, double size, bool bold, const char* colour, const char* align, double w, double h,
@@ -57,9 +40,6 @@ Json line(const std::string& s, double size, bool bold, const char* colour, cons
     return text(s, size, bold, colour, align, w, size * kLineHeight, x, y + (h - size * kLineHeight) / 2);
 }
 
-Json rect(double w, double h, double radius, const char* fill, double x = 0, double y = 0) {
-    return at(Json{{"rect", {{"width", w}, {"height", h}, {"radius", radius}, {"fill", fill}}}}, x, y);
-}
 
 Json frames(Json item, int from, int to) {
     item["frames"] = from == to ? Json(from) : Json::array({from, to});

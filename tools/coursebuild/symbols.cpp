@@ -9,6 +9,7 @@
 #include "lesson/page_table.h"
 #include "tools/coursebuild/about_panel.h"
 #include "tools/coursebuild/layout.h"
+#include "tools/coursebuild/shapes.h"
 #include "tools/coursebuild/recorder_panel.h"
 #include "vocabulary/voc_table.h"
 
@@ -17,28 +18,9 @@ using namespace layout;
 
 namespace {
 
-Json at(Json item, double x, double y) {
-    if (x != 0) item["x"] = x;
-    if (y != 0) item["y"] = y;
-    return item;
-}
 
-Json text(const std::string& s, double size, bool bold, const char* colour, const char* align, double w, double h,
-          double x = 0, double y = 0) {
-    Json t{{"text", s},        {"font", "Andika"}, {"size", size}, {"bold", bold},
-           {"colour", colour}, {"align", align},   {"width", w},   {"height", h}};
-    return at(Json{{"text", t}}, x, y);
-}
 
-Json rect(double w, double h, double radius, const char* fill, double x = 0, double y = 0) {
-    return at(Json{{"rect", {{"width", w}, {"height", h}, {"radius", radius}, {"fill", fill}}}}, x, y);
-}
 
-Json onFrames(Json item, int from, int to) {
-    Json out{{"frames", from == to ? Json(from) : Json::array({from, to})}};
-    for (auto& [k, v] : item.items()) out[k] = v;
-    return out;
-}
 
 // A picture from the course's art, or a plain panel where it is missing.
 Json picture(const ArtLookup& art, const std::string& file, double w, double h, double x = 0, double y = 0) {
