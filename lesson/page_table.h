@@ -88,7 +88,8 @@ namespace detail {
 constexpr int codeCount(std::string_view codes) {
     int n = 0;
     for (std::size_t i = 0; i < codes.size(); i += 3) {
-        if (i + 2 > codes.size() || (codes[i] != 'M' && codes[i] != 'W') || (codes[i + 1] != '1' && codes[i + 1] != '2'))
+        if (i + 2 > codes.size() || (codes[i] != 'M' && codes[i] != 'W') ||
+            (codes[i + 1] != '1' && codes[i + 1] != '2'))
             return -1;
         if (i + 2 < codes.size() && codes[i + 2] != ' ') return -1;
         ++n;

@@ -22,7 +22,7 @@ inline constexpr const char* mysound3 = "mysound3";
 // The lesson button of lesson k: "lessonmenu/lesson3".
 inline std::string lessonButton(int k) { return std::string(lessonmenu) + "/lesson" + std::to_string(k); }
 
-inline constexpr std::array<std::string_view, 10> kRequired{txtcon,     persons, conver1,  lessontitel, timerr,
-                                                            delaytime,  mysound, mysound2, mysound3,    lessonmenu};
+inline constexpr std::array<std::string_view, 10> kRequired{txtcon,    persons, conver1,  lessontitel, timerr,
+                                                            delaytime, mysound, mysound2, mysound3,    lessonmenu};
 
 }  // namespace lp::lesson::paths

@@ -141,7 +141,7 @@ private:
     bool takesPointer_ = true;
     bool inPlayList_ = false;
     std::uint64_t enterSerial_ = 0;  // bumped on every frame entered
-    bool entered_ = false;  // the creation frame's actions have run
+    bool entered_ = false;           // the creation frame's actions have run
     ButtonState buttonState_ = ButtonState::Up;
     ColourTransform colour_;
     std::string text_;

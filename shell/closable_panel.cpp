@@ -30,8 +30,7 @@ void installClosablePanel(Stage& stage, const ClosablePanel& panel, FrameAction 
             if (onOpen) onOpen(self);
         });
         if (seg.closeEnd)
-            stage.addFrameAction(panel.path, seg.closeEnd,
-                                 [label = seg.restLabel](Clip& self) { self.stopAt(label); });
+            stage.addFrameAction(panel.path, seg.closeEnd, [label = seg.restLabel](Clip& self) { self.stopAt(label); });
     }
 }
 
@@ -43,8 +42,7 @@ void checkClosablePanel(CourseCheck& check, const ClosablePanel& panel) {
     for (const PanelSegment& seg : panel.segments) {
         const int last = std::max({seg.open, seg.closeEnd, rest, panel.closeFrom.value_or(0)});
         if (last > s->frames) {
-            check.add(panel.path, 0,
-                      "has " + n(s->frames) + " frames; its open and closing frames need " + n(last));
+            check.add(panel.path, 0, "has " + n(s->frames) + " frames; its open and closing frames need " + n(last));
             return;
         }
         if (!seg.restLabel.empty()) {

@@ -12,9 +12,9 @@ void checkCourse(CourseCheck& check) {
     const SymbolDef* root = check.root();
     if (!root) return;
     if (root->frames < kMainScreen)
-        check.add("/", 0,
-                  "has " + std::to_string(root->frames) + " frames; the main screen is frame " +
-                      std::to_string(kMainScreen));
+        check.add(
+            "/", 0,
+            "has " + std::to_string(root->frames) + " frames; the main screen is frame " + std::to_string(kMainScreen));
     for (std::string_view p : paths::kRequired) check.pathExists(p);
     check.onRootFrames(paths::a1, 1, kMainScreen, "as frame 1 sets its hand cursor");
     for (const WiredClick& w : kRootClicks) check.onRootFrames(w.control.name, w.control.frame, kMainScreen, "");

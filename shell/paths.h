@@ -42,7 +42,7 @@ inline constexpr const char* a1 = "a1";
 // Every path above that the content must provide (the background sound is
 // optional).
 inline constexpr std::array<std::string_view, 20> kRequired{
-    playb,       stopb,       puseb, nextb, prevb,        s1a,               color, orangecolor, witecolor, bluecolor,
-    clock,       movieClip_5, movieClip_6, lessonmovie, pervl, nextl, volumeslider, volumesliderThumb, exitb, a1};
+    playb, stopb,       puseb,       nextb,       prevb, s1a,   color,        orangecolor,       witecolor, bluecolor,
+    clock, movieClip_5, movieClip_6, lessonmovie, pervl, nextl, volumeslider, volumesliderThumb, exitb,     a1};
 
 }  // namespace lp::shell::paths

@@ -41,9 +41,8 @@ void install(Stage& stage) {
     // Each control is wired on the root frame where it first appears; the
     // actions of one frame run in the order they are added.
     for (const WiredClick& w : kRootClicks)
-        stage.addFrameAction("/", w.control.frame, [&w](Clip& root) {
-            root.stage().at(w.control.name).on(Event::Click, w.key, w.handler);
-        });
+        stage.addFrameAction("/", w.control.frame,
+                             [&w](Clip& root) { root.stage().at(w.control.name).on(Event::Click, w.key, w.handler); });
     stage.addFrameAction("/", kMainScreen, [](Clip& root) { root.stop(); });
     installVolumeSlider(stage);
 }

@@ -17,8 +17,9 @@ void checkCourse(CourseCheck& check) {
     const SymbolDef* voc = check.clip(paths::voc);
     if (!voc) return;
     if (voc->frames != kVocFrames)
-        check.add(paths::voc, 0,
-                  "has " + std::to_string(voc->frames) + " frames; its ten segments need " + std::to_string(kVocFrames));
+        check.add(
+            paths::voc, 0,
+            "has " + std::to_string(voc->frames) + " frames; its ten segments need " + std::to_string(kVocFrames));
     for (std::size_t i = 0; i < kVocSegments.size(); ++i) {
         const VocSegment& seg = kVocSegments[i];
         const std::string label = restLabel(static_cast<int>(i) + 1);

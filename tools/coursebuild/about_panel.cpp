@@ -13,9 +13,6 @@ namespace about = lp::shell::about;
 
 namespace {
 
-
-
-
 double textWidth(const std::string& s, double size) {
     int n = 0;
     for (unsigned char c : s)
@@ -68,8 +65,8 @@ double layColumn(const std::vector<AboutSection>& sections, double x, double top
             }
             // The box is wider than the breaks, so that a line the estimate
             // fits a little short is never broken again by the renderer.
-            items.push_back(
-                text(lines, kAboutBodySize, false, kNavy, "left", width - indent + kAboutColumnGap / 2, h, x + indent, y));
+            items.push_back(text(lines, kAboutBodySize, false, kNavy, "left", width - indent + kAboutColumnGap / 2, h,
+                                 x + indent, y));
             y += h + kAboutBlockGap;
         }
     }

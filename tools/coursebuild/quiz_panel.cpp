@@ -74,14 +74,10 @@ constexpr double kButtonTextSize = 30;
 constexpr const char* kRightColour = "#2E8B57";  // the verdict "right": a green that reads at a glance
 constexpr const char* kFieldColour = "#FFFFFF";
 
-
-
 Json style(double size, bool bold, const char* colour, const char* align, double w, double h) {
     return Json{{"font", "Andika"}, {"size", size}, {"bold", bold}, {"colour", colour},
                 {"align", align},   {"width", w},   {"height", h}};
 }
-
-
 
 // Where a line of text of this size stands in a box h high to look centred:
 // the glyphs sit low in their line, so it is lifted a little.

@@ -32,14 +32,11 @@ constexpr double kBarW = 30, kBarGap = 8;
 constexpr const char* kUnlit = "#DDD5C4";
 constexpr const char* kDeepBlue = "#2D3E63";
 
-
-
 // Text centred vertically in a box of height h.
 Json line(const std::string& s, double size, bool bold, const char* colour, const char* align, double w, double h,
           double x, double y) {
     return text(s, size, bold, colour, align, w, size * kLineHeight, x, y + (h - size * kLineHeight) / 2);
 }
-
 
 Json frames(Json item, int from, int to) {
     item["frames"] = from == to ? Json(from) : Json::array({from, to});

@@ -9,18 +9,14 @@
 #include "lesson/page_table.h"
 #include "tools/coursebuild/about_panel.h"
 #include "tools/coursebuild/layout.h"
-#include "tools/coursebuild/shapes.h"
 #include "tools/coursebuild/recorder_panel.h"
+#include "tools/coursebuild/shapes.h"
 #include "vocabulary/voc_table.h"
 
 namespace cb {
 using namespace layout;
 
 namespace {
-
-
-
-
 
 // A picture from the course's art, or a plain panel where it is missing.
 Json picture(const ArtLookup& art, const std::string& file, double w, double h, double x = 0, double y = 0) {
