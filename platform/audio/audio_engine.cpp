@@ -191,7 +191,7 @@ struct AudioEngine::Core : std::enable_shared_from_this<AudioEngine::Core> {
     SDL_AudioDeviceID device = 0;
     bool cardHung = false;
     std::atomic<int> cbState{2};
-    std::int64_t offset = 0;  // mix frames between taking a frame and hearing it
+    std::int64_t offset = 0;  // the card's stated buffer: how far a silent engine mixes ahead
 
     // The clock where nothing is heard.
     double silentBase = 0, silentSince = 0;
@@ -593,7 +593,10 @@ void AudioEngine::Core::stopVoice(Voice* v) { send(Command{Command::Type::Remove
 
 void AudioEngine::Core::reconcile(const Stage& stage) {
     for (auto& t : tracks) t.seen = false;
-    std::int64_t at = framesAtTick(static_cast<std::int64_t>(stage.tickCount()), fps) + offset;
+    // The clock reports the frame being heard, with the card's measured
+    // latency; so a voice goes on its tick's own frame. What of its start the
+    // mixer has already passed is dropped: the sound stays under the picture.
+    std::int64_t at = framesAtTick(static_cast<std::int64_t>(stage.tickCount()), fps);
     for (const Clip* c : stage.tracks()) {
         auto it = std::find_if(tracks.begin(), tracks.end(),
                                [&](const TrackState& t) { return t.clip == c && t.def == &c->def(); });
