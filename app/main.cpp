@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
 
     if (opts->headless) {
         lp::HeadlessHost host(std::cout);
-        auto audio = lp::createHeadlessAudio(pack, host, opts->audioOut, opts->micIn, error);
+        auto audio = lp::createHeadlessAudio(pack, host, {opts->audioOut, opts->audioFloat}, opts->micIn, error);
         if (!audio) return fail(error);
         lp::Stage stage(pack, host);
         lp::installSections(stage);

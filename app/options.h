@@ -13,6 +13,7 @@ struct Options {
     std::string script;     // empty: standard input (headless) or none
     std::string checkCourse;
     std::string audioOut;
+    bool audioFloat = false;  // --audio-out as 32-bit float instead of 16-bit PCM
     std::string micIn;
     bool help = false;
 };
