@@ -18,6 +18,7 @@
 #include "platform/script/script_runner.h"
 #include "platform/sdl/event_wait.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/text_edit.h"
 #include "platform/sdl/web_address.h"
 #include "runtime/pointer.h"
@@ -329,7 +330,8 @@ bool WindowedPlayer::Impl::openWindow() {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     window_ = SDL_CreateWindow("lessonplayer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (window_ && !preferSoftwareRenderer())
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!window_ || !renderer_) {
         std::cerr << "lessonplayer: cannot open a window: " << SDL_GetError() << '\n';

@@ -282,5 +282,36 @@ TEST(Picture, RedrawsWhenSomethingVisibleChangedAndOnlyThen) {
     EXPECT_GT(maxDiff(picture.surface(), fresh.get()), 0);
 }
 
+// A clip fading in: its drawing is kept while only its alpha changes, and
+// every frame shows it blended by that alpha, also where it overlaps a
+// sibling and where two of its own shapes overlap (the clip fades as one).
+TEST(Picture, AFadingClipIsDrawnOnceAndBlendedAsOne) {
+    Item fading = child("box", "box", 20, 10);
+    fading.keys = {Keyframe{1, 20, 10, 1, 1, 0.25}, Keyframe{4, 20, 10, 1, 1, 1}};
+    SymbolDef main = clip("main", {rect(0, 0, 60, 100, {0, 0, 255, 255}), fading}, 4);
+    main.startsStopped = false;
+    Running r(pack({main, clip("box", {rect(0, 0, 80, 40, {255, 0, 0, 255}), rect(40, 0, 80, 40, {255, 0, 0, 255})})},
+                   200, 100, {0, 0, 0, 255}));
+    StagePicture picture(r.pack);
+    auto drawnBefore = picture.renderer().stats().transformedDrawn;
+    for (int frame = 1; frame <= 3; ++frame) {
+        ASSERT_TRUE(picture.update(*r.stage, 200, 100, {}));
+        double a = 0.25 + 0.25 * (frame - 1);
+        auto near = [&](Colour got, Colour want) { return channelDiff(got, want) <= 2; };
+        auto blend = [&](int under, int over) { return static_cast<int>(std::lround(under * (1 - a) + over * a)); };
+        // Over the blue sibling, over the background, and where the box's own
+        // two shapes overlap (not twice as opaque there).
+        Colour overBlue = pixel(picture.surface(), 30, 30), overBlack = pixel(picture.surface(), 130, 30),
+               overlap = pixel(picture.surface(), 70, 30);
+        EXPECT_TRUE(near(overBlue,
+                         {static_cast<std::uint8_t>(blend(0, 255)), 0, static_cast<std::uint8_t>(blend(255, 0)), 255}))
+            << "frame " << frame;
+        EXPECT_TRUE(near(overBlack, {static_cast<std::uint8_t>(blend(0, 255)), 0, 0, 255})) << "frame " << frame;
+        EXPECT_TRUE(near(overlap, overBlack)) << "frame " << frame;
+        r.stage->tick();
+    }
+    EXPECT_EQ(picture.renderer().stats().transformedDrawn, drawnBefore + 1) << "the fade redrew the clip";
+}
+
 }  // namespace
 }  // namespace lp::test
