@@ -11,7 +11,9 @@ namespace lp {
 // renderer does that as a plain blit to the window's shared-memory image;
 // OpenGL on Mesa's llvmpipe does the same work through a texture upload and
 // a rasterized quad, and costs over 300 ms of start-up and about 120 MB of
-// memory by itself. A renderer named in SDL_RENDER_DRIVER always wins.
+// memory by itself (SDL_HINT_FRAMEBUFFER_ACCELERATION must be off too, or
+// the software renderer tries OpenGL for its frame buffer). A renderer named
+// in SDL_RENDER_DRIVER always wins.
 bool preferSoftwareRenderer();
 
 }  // namespace lp
