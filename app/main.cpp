@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         return player.run(in);
     }
 #ifdef LP_HAVE_WINDOW
-    lp::WindowedPlayer player(pack, {opts->windowed, opts->trace, opts->script}, std::cout);
+    lp::WindowedPlayer player(pack, {opts->windowed, opts->trace, opts->script, opts->redrawEveryFrame}, std::cout);
     auto audio = lp::createCardAudio(pack, player.host());
     lp::Stage stage(pack, player.host());
     lp::installSections(stage);

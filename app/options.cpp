@@ -25,6 +25,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         else if (a == "--windowed")
             o.windowed = true;
+        else if (a == "--redraw-every-frame")
+            o.redrawEveryFrame = true;
         else if (a == "--audio-float")
             o.audioFloat = true;
         else if (a == "--trace")

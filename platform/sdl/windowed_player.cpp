@@ -472,6 +472,7 @@ void WindowedPlayer::Impl::drawIfDue() {
     if (!shown_) return;  // minimised or in the background: nothing to see
     Letterbox box = letterbox();
     EditView edit = editView();
+    if (opts_.redrawEveryFrame) picture_->invalidate();
     bool stale = picture_->stale(*stage_, box.w, box.h, edit);
     drawPending_ = stale || exposed_ || textureStale_;
     if (!drawPending_) return;  // nothing visible changed: no drawing at all

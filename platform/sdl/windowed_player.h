@@ -22,6 +22,9 @@ struct WindowedOptions {
     bool windowed = false;  // a resizable window instead of full screen
     bool trace = false;     // print the outside effects as JSON lines
     std::string script;     // a script file to run between frames; empty: none
+    // Draws the whole picture at every display refresh, changed or not: the
+    // baseline that measures what drawing only on change saves.
+    bool redrawEveryFrame = false;
 };
 
 // What other layers plug in.
