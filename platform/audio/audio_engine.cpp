@@ -75,9 +75,13 @@ public:
         }
         // Scaled by 32768, as libsndfile reads 16-bit samples back, so that
         // a 16-bit source comes out sample for sample.
+        // Rounded half away from zero in plain arithmetic, which the compiler
+        // turns into vector code (lrint is a library call per sample).
         pcm_.resize(2 * n);
-        for (std::size_t i = 0; i < 2 * n; ++i)
-            pcm_[i] = static_cast<short>(std::clamp(std::lrint(samples[i] * 32768.0f), -32768L, 32767L));
+        for (std::size_t i = 0; i < 2 * n; ++i) {
+            float v = std::clamp(samples[i] * 32768.0f, -32768.0f, 32767.0f);
+            pcm_[i] = static_cast<short>(v + (v >= 0 ? 0.5f : -0.5f));
+        }
         sf_writef_short(file_, pcm_.data(), static_cast<sf_count_t>(n));
     }
     ~WavOut() {

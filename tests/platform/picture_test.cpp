@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/render/images.h"
 #include "platform/render/renderer.h"
 #include "platform/render/stage_picture.h"
 #include "runtime/pointer.h"
@@ -280,6 +281,27 @@ TEST(Picture, RedrawsWhenSomethingVisibleChangedAndOnlyThen) {
     EXPECT_TRUE(picture.update(*r.stage, 400, 200, {&r.at("tint/f"), 2, 2}));
     EXPECT_FALSE(picture.update(*r.stage, 400, 200, {&r.at("tint/f"), 2, 2}));
     EXPECT_GT(maxDiff(picture.surface(), fresh.get()), 0);
+}
+
+// The rasters kept within a budget: what the last frame showed stays even
+// when it alone is over the budget (else every frame would make it again);
+// a picture no longer shown goes once the budget is passed.
+TEST(Picture, PicturesOnScreenKeepTheirRastersOthersGoBeyondTheBudget) {
+    TempDir images;
+    ImageStore store(writeImages(images), 100 * 100 * 4);  // one 100 x 100 raster
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 100), cairo_surface_destroy);
+    cairo_t* cr = cairo_create(s.get());
+    auto frame = [&](std::initializer_list<const char*> files) {
+        for (const char* f : files) store.draw(cr, f, 100, 100, 1);
+        store.trim();
+    };
+    frame({"square.svg", "blue.png"});  // twice the budget, both on screen
+    frame({"square.svg", "blue.png"});
+    EXPECT_EQ(store.rastersMade(), 2u) << "a frame's own pictures were made again";
+    frame({"square.svg"});  // blue.png is no longer shown: it goes
+    frame({"blue.png"});
+    EXPECT_EQ(store.rastersMade(), 3u);
+    cairo_destroy(cr);
 }
 
 // A clip fading in: its drawing is kept while only its alpha changes, and
