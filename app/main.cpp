@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
 
     if (opts->headless) {
         lp::HeadlessHost host(std::cout, lp::isExpectedWarning);
-        auto audio = lp::createHeadlessAudio(pack, host, opts->audioOut, opts->micIn, error);
+        auto audio = lp::createHeadlessAudio(pack, host, {opts->audioOut, opts->audioFloat}, opts->micIn, error);
         if (!audio) return fail(error);
         lp::Stage stage(pack, host);
         lp::installSections(stage);
@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
         return player.run(in);
     }
 #ifdef LP_HAVE_WINDOW
-    lp::WindowedPlayer player(pack, {opts->windowed, opts->trace, opts->script, lp::isExpectedWarning}, std::cout);
+    lp::WindowedPlayer player(
+        pack, {opts->windowed, opts->trace, opts->script, lp::isExpectedWarning, opts->redrawEveryFrame}, std::cout);
     auto audio = lp::createCardAudio(pack, player.host());
     lp::Stage stage(pack, player.host());
     lp::installSections(stage);

@@ -4,7 +4,8 @@ namespace lp {
 
 const char* usage() {
     return "usage: lessonplayer [--windowed] [--trace] [--script FILE] [--course DIR]\n"
-           "       lessonplayer --headless [--course DIR] [--script FILE] [--audio-out FILE.wav] [--mic-in FILE.wav]\n"
+           "       lessonplayer --headless [--course DIR] [--script FILE] [--audio-out FILE.wav [--audio-float]]\n"
+           "                   [--mic-in FILE.wav]\n"
            "       lessonplayer --check-course DIR\n";
 }
 
@@ -24,6 +25,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         else if (a == "--windowed")
             o.windowed = true;
+        else if (a == "--redraw-every-frame")
+            o.redrawEveryFrame = true;
+        else if (a == "--audio-float")
+            o.audioFloat = true;
         else if (a == "--trace")
             o.trace = true;
         else if (a == "--help" || a == "-h")

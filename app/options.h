@@ -13,6 +13,8 @@ struct Options {
     std::string script;     // empty: standard input (headless) or none
     std::string checkCourse;
     std::string audioOut;
+    bool audioFloat = false;        // --audio-out as 32-bit float instead of 16-bit PCM
+    bool redrawEveryFrame = false;  // the windowed player's drawing baseline, for benchmarks
     std::string micIn;
     bool help = false;
 };

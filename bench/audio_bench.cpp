@@ -5,7 +5,10 @@
 // sounding (decoding, mixing, the volume), as the headless device makes it;
 // the x_realtime counter says how many times faster than it plays.
 // BM_DecodeTrack: streaming decode of one 10 s track, in times real time.
+// BM_FlacLimit: the same FLAC track through libFLAC alone, its samples
+// thrown away: the most any FLAC reader can do on this machine.
 
+#include <FLAC/stream_decoder.h>
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <stdlib.h>
@@ -117,5 +120,30 @@ void BM_DecodeTrack(benchmark::State& state) {
     state.counters["x_realtime"] = benchmark::Counter(kSeconds, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_DecodeTrack)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void BM_FlacLimit(benchmark::State& state) {
+    lp::test::TempDir dir("lp-audio-bench");
+    std::string path = writeTrack(dir.path(), kFormats[1], 1);
+    auto write = [](const FLAC__StreamDecoder*, const FLAC__Frame* frame, const FLAC__int32* const buffer[],
+                    void*) -> FLAC__StreamDecoderWriteStatus {
+        benchmark::DoNotOptimize(buffer[0][frame->header.blocksize - 1]);
+        return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+    };
+    auto error = [](const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {};
+    for (auto _ : state) {
+        FLAC__StreamDecoder* d = FLAC__stream_decoder_new();
+        FLAC__stream_decoder_set_md5_checking(d, false);
+        if (FLAC__stream_decoder_init_file(d, path.c_str(), write, nullptr, error, nullptr) !=
+            FLAC__STREAM_DECODER_INIT_STATUS_OK) {
+            FLAC__stream_decoder_delete(d);
+            state.SkipWithError("libFLAC cannot open the track");
+            return;
+        }
+        FLAC__stream_decoder_process_until_end_of_stream(d);
+        FLAC__stream_decoder_delete(d);
+    }
+    state.counters["x_realtime"] = benchmark::Counter(kSeconds, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_FlacLimit)->Unit(benchmark::kMillisecond);
 
 }  // namespace

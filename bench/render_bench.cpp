@@ -6,6 +6,9 @@
 //                  surface are made again
 //   UnchangedFrame: a frame where nothing changed, which must cost next to
 //                  nothing
+//   FadeFrame:     the intro's controls fading in over the screen: each
+//                  frame only their alpha changes
+// FullFrame and FadeFrame take the screen's height: 1080 or 2160 (4K).
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +44,7 @@ lp::Item text(double x, double y, const char* words, double size, lp::Colour c, 
     return placed(std::move(it), x, y);
 }
 
-lp::PackDef typicalScreen() {
+lp::PackDef typicalScreen(bool fading = false) {
     auto dir = std::filesystem::temp_directory_path() / "lp_render_bench";
     std::filesystem::create_directories(dir);
     writeGradient(dir / "background.png", 1920, 1080);
@@ -51,7 +54,6 @@ lp::PackDef typicalScreen() {
 
     std::vector<lp::Item> items = {
         image(0, 0, 1920, 1080, "background.png"),
-        image(1180, 120, 640, 400, "card.png"),
         image(120, 160, 420, 420, portrait),
         text(600, 50, "Lesson 3: At the station", 64, cream, 1200, 90),
         text(1180, 540, "train  ticket  platform  timetable", 32, cream, 640, 50),
@@ -60,10 +62,25 @@ lp::PackDef typicalScreen() {
         child("volumeslider", "volume", 1500, 1000),
     };
     const char* labels[] = {"Play", "Pause", "Stop", "Back", "Next"};
+    std::vector<lp::Item> controls;
     for (int i = 0; i < 5; ++i)
-        items.push_back(child(std::string("b") + labels[i], std::string("btn") + labels[i], 120 + i * 200, 980));
+        controls.push_back(child(std::string("b") + labels[i], std::string("btn") + labels[i], 120 + i * 200, 980));
+    controls.push_back(image(1180, 120, 640, 400, "card.png"));
+    int frames = 1;
+    if (fading) {
+        // The controls and the card fade in over a second, as in the intro.
+        lp::Item fade = child("controls", "controls");
+        fade.keys = {lp::Keyframe{1, 0, 0, 1, 1, 0.02}, lp::Keyframe{24, 0, 0, 1, 1, 1}};
+        items.push_back(fade);
+        frames = 24;
+    } else {
+        items.insert(items.end(), controls.begin(), controls.end());
+    }
+    lp::SymbolDef main = clip("main", items, frames);
+    main.startsStopped = !fading;
     std::vector<lp::SymbolDef> symbols = {
-        clip("main", items),
+        main,
+        clip("controls", controls),
         clip("sentence", {child("line", "line")}),
         field("line", "Excuse me, which platform does the next train to Leeds leave from, please?",
               style(48, gold, 1300, 200)),
@@ -77,7 +94,7 @@ lp::PackDef typicalScreen() {
 }
 
 struct Screen {
-    Screen() : running(typicalScreen()) {
+    explicit Screen(bool fading = false) : running(typicalScreen(fading)) {
         running.at("txtcon").setColourTransform({0.996, 0.478, 0.082, 1, 0, 0, 0, 0});
     }
     Running running;
@@ -86,7 +103,8 @@ struct Screen {
 void BM_FullFrame(benchmark::State& state) {
     Screen screen;
     lp::Renderer renderer(screen.running.pack);
-    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1920, 1080);
+    auto h = static_cast<int>(state.range(0));
+    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, h * 16 / 9, h);
     renderer.render(*screen.running.stage, frame);  // the first frame fills the caches
     for (auto _ : state) {
         renderer.render(*screen.running.stage, frame);
@@ -94,7 +112,19 @@ void BM_FullFrame(benchmark::State& state) {
     }
     cairo_surface_destroy(frame);
 }
-BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullFrame)->Arg(1080)->Arg(2160)->Unit(benchmark::kMillisecond);
+
+void BM_FadeFrame(benchmark::State& state) {
+    Screen screen(true);
+    lp::StagePicture picture(screen.running.pack);
+    auto h = static_cast<int>(state.range(0));
+    picture.update(*screen.running.stage, h * 16 / 9, h, {});
+    for (auto _ : state) {
+        screen.running.stage->tick();  // the fade's next step (it loops)
+        benchmark::DoNotOptimize(picture.update(*screen.running.stage, h * 16 / 9, h, {}));
+    }
+}
+BENCHMARK(BM_FadeFrame)->Arg(1080)->Arg(2160)->Unit(benchmark::kMillisecond);
 
 void BM_PageTurn(benchmark::State& state) {
     Screen screen;

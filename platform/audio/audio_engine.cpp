@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -44,20 +46,43 @@ double steadyNow() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The mix as a float WAV file, written as it is made.
+// The mix as a WAV file, written as it is made.
 class WavOut {
 public:
-    bool open(const std::string& path, std::string& error) {
+    bool open(const AudioOut& out, std::string& error) {
+        // A regular file already there is unlinked first: the new one then
+        // starts empty, without freeing the old blocks in a truncation and
+        // without the flush on close that the file system does for a file
+        // truncated and written again. Anything else (a device, a link) is
+        // opened as it is.
+        struct stat st {};
+        if (lstat(out.path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(out.path.c_str());
         SF_INFO info{};
         info.samplerate = kRate;
         info.channels = 2;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-        file_ = sf_open(path.c_str(), SFM_WRITE, &info);
-        if (!file_) error = "cannot write --audio-out " + path + ": " + sf_strerror(nullptr);
+        info.format = SF_FORMAT_WAV | (out.asFloat ? SF_FORMAT_FLOAT : SF_FORMAT_PCM_16);
+        file_ = sf_open(out.path.c_str(), SFM_WRITE, &info);
+        if (!file_) error = "cannot write --audio-out " + out.path + ": " + sf_strerror(nullptr);
+        asFloat_ = out.asFloat;
         return file_ != nullptr;
     }
     void write(const Frame* frames, std::size_t n) {
-        if (file_) sf_writef_float(file_, reinterpret_cast<const float*>(frames), static_cast<sf_count_t>(n));
+        if (!file_) return;
+        const auto* samples = reinterpret_cast<const float*>(frames);
+        if (asFloat_) {
+            sf_writef_float(file_, samples, static_cast<sf_count_t>(n));
+            return;
+        }
+        // Scaled by 32768, as libsndfile reads 16-bit samples back, so that
+        // a 16-bit source comes out sample for sample.
+        // Rounded half away from zero in plain arithmetic, which the compiler
+        // turns into vector code (lrint is a library call per sample).
+        pcm_.resize(2 * n);
+        for (std::size_t i = 0; i < 2 * n; ++i) {
+            float v = std::clamp(samples[i] * 32768.0f, -32768.0f, 32767.0f);
+            pcm_[i] = static_cast<short>(v + (v >= 0 ? 0.5f : -0.5f));
+        }
+        sf_writef_short(file_, pcm_.data(), static_cast<sf_count_t>(n));
     }
     ~WavOut() {
         if (file_) sf_close(file_);
@@ -65,6 +90,8 @@ public:
 
 private:
     SNDFILE* file_ = nullptr;
+    bool asFloat_ = false;
+    std::vector<short> pcm_;
 };
 
 template <class V>
@@ -191,7 +218,7 @@ struct AudioEngine::Core : std::enable_shared_from_this<AudioEngine::Core> {
     SDL_AudioDeviceID device = 0;
     bool cardHung = false;
     std::atomic<int> cbState{2};
-    std::int64_t offset = 0;  // mix frames between taking a frame and hearing it
+    std::int64_t offset = 0;  // the card's stated buffer: how far a silent engine mixes ahead
 
     // The clock where nothing is heard.
     double silentBase = 0, silentSince = 0;
@@ -270,7 +297,7 @@ bool AudioEngine::Core::init(std::string& error) {
     switch (settings.device) {
         case AudioSettings::Device::Virtual:
             mode = Mode::Virtual;
-            if (!settings.audioOut.empty() && !wav.open(settings.audioOut, error)) return false;
+            if (!settings.audioOut.path.empty() && !wav.open(settings.audioOut, error)) return false;
             if (!settings.micIn.empty()) {
                 std::string why;
                 micFile = SoundFile::open(settings.micIn, why);
@@ -593,7 +620,10 @@ void AudioEngine::Core::stopVoice(Voice* v) { send(Command{Command::Type::Remove
 
 void AudioEngine::Core::reconcile(const Stage& stage) {
     for (auto& t : tracks) t.seen = false;
-    std::int64_t at = framesAtTick(static_cast<std::int64_t>(stage.tickCount()), fps) + offset;
+    // The clock reports the frame being heard, with the card's measured
+    // latency; so a voice goes on its tick's own frame. What of its start the
+    // mixer has already passed is dropped: the sound stays under the picture.
+    std::int64_t at = framesAtTick(static_cast<std::int64_t>(stage.tickCount()), fps);
     for (const Clip* c : stage.tracks()) {
         auto it = std::find_if(tracks.begin(), tracks.end(),
                                [&](const TrackState& t) { return t.clip == c && t.def == &c->def(); });

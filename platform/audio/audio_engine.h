@@ -39,6 +39,14 @@ namespace lp {
 class Stage;
 struct PackDef;
 
+// Where the virtual device writes its mix: a WAV file of 16-bit PCM, or of
+// 32-bit float when asked. An existing file is replaced, not rewritten in
+// place (truncating a large file and flushing it on close costs seconds).
+struct AudioOut {
+    std::string path;  // empty: nowhere
+    bool asFloat = false;
+};
+
 struct AudioSettings {
     enum class Device {
         Virtual,   // headless: the mix advances with the ticks
@@ -46,7 +54,7 @@ struct AudioSettings {
         External,  // the caller plays the card: deviceCallback(), for tests
     };
     Device device = Device::Virtual;
-    std::string audioOut;    // Virtual: write the mix to this WAV file
+    AudioOut audioOut;       // Virtual: write the mix to this WAV file
     std::string micIn;       // Virtual: the microphone takes this file's sound
     int bufferFrames = 512;  // Card, External: frames per device buffer (11.6 ms)
     // Seconds on a monotonic clock (tests may simulate one).

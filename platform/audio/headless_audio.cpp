@@ -4,11 +4,11 @@
 
 namespace lp {
 
-std::unique_ptr<AudioEngine> createHeadlessAudio(const PackDef& pack, Host& host, const std::string& audioOut,
+std::unique_ptr<AudioEngine> createHeadlessAudio(const PackDef& pack, Host& host, const AudioOut& out,
                                                  const std::string& micIn, std::string& error) {
     AudioSettings s;
     s.device = AudioSettings::Device::Virtual;
-    s.audioOut = audioOut;
+    s.audioOut = out;
     s.micIn = micIn;
     auto engine = AudioEngine::create(pack, std::move(s), error);
     if (!engine) return nullptr;

@@ -12,10 +12,10 @@ namespace lp {
 
 // Creates the headless player's engine and attaches it to the host; a
 // permission request of the system's code reaches host.requestMicPermission.
-// audioOut: write the mix to this WAV file; micIn: the microphone takes this
+// out: write the mix to this WAV file; micIn: the microphone takes this
 // file's sound (each capture from its start). Empty: none. On a file that
 // cannot be used returns nullptr and sets error to one line.
-std::unique_ptr<AudioEngine> createHeadlessAudio(const PackDef& pack, Host& host, const std::string& audioOut,
+std::unique_ptr<AudioEngine> createHeadlessAudio(const PackDef& pack, Host& host, const AudioOut& out,
                                                  const std::string& micIn, std::string& error);
 
 // Hooks the engine into the player: each tick mixes its stretch and syncs,

@@ -1,11 +1,16 @@
 #include "platform/audio/played_clock.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lp::audio {
 
-PlayedClock::PlayedClock(int rate, std::int64_t latencyFrames, Now now)
-    : rate_(rate), latency_(latencyFrames), now_(std::move(now)) {
+namespace {
+constexpr double kMeasureFor = 0.5;  // seconds of takes that show the queue's depth (a card 0.1 % off: 0.5 ms)
+}
+
+PlayedClock::PlayedClock(int rate, std::int64_t statedLatency, Now now)
+    : rate_(rate), latency_(statedLatency), now_(std::move(now)) {
     created_ = now_();
     resumed_ = created_;
 }
@@ -15,8 +20,20 @@ PlayedClock::PlayedClock(int rate, std::int64_t latencyFrames, Now now)
 // step is a releasing one (adding nothing), so its loads cannot move below.
 void PlayedClock::took(std::int64_t start, std::int64_t frames) {
     double t = now_();
+    if (takes_ == 0) {
+        firstTake_ = t;
+        firstStart_ = start;
+    }
+    if (t - firstTake_ <= kMeasureFor) {
+        // Taken beyond what has played since the first take (whose frames
+        // the empty card began to play at once): what waits in the queue.
+        auto ahead = start - firstStart_ - static_cast<std::int64_t>(std::floor((t - firstTake_) * rate_));
+        deepest_ = std::max(deepest_, ahead);
+        if (++takes_ >= 2) latency_.store(deepest_, std::memory_order_relaxed);
+    }
+    std::int64_t latency = latency_.load(std::memory_order_relaxed);
     std::uint32_t s = seq_.fetch_add(1, std::memory_order_acquire);  // odd: being written
-    heard_.store(start - latency_, std::memory_order_relaxed);
+    heard_.store(start - latency, std::memory_order_relaxed);
     frames_.store(frames, std::memory_order_relaxed);
     time_.store(t, std::memory_order_relaxed);
     valid_.store(true, std::memory_order_relaxed);

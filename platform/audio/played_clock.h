@@ -5,6 +5,11 @@
 // will report, so the clock follows the card's own crystal: however fast or
 // slow that runs against the system clock, the ticks it drives stay where
 // the sound is.
+//
+// How far the card plays behind what it takes is measured, not assumed: a
+// card fills its queue when it starts, so over its first half second the most it
+// has taken beyond the time elapsed since its first buffer is the depth of
+// that queue. Sound servers often hold several of the stated buffers.
 
 #include <atomic>
 #include <cstdint>
@@ -16,11 +21,15 @@ namespace lp::audio {
 class PlayedClock {
 public:
     using Now = std::function<double()>;  // seconds on a monotonic clock
-    PlayedClock(int rate, std::int64_t latencyFrames, Now now);
+    // statedLatency: the card's own figure, used until a second buffer
+    // shows the real one.
+    PlayedClock(int rate, std::int64_t statedLatency, Now now);
 
     // The card's thread: it has just taken frames [start, start + frames)
-    // of the mix. The card plays a buffer's worth behind what it takes.
+    // of the mix.
     void took(std::int64_t start, std::int64_t frames);
+    // Frames between taking a frame and hearing it, as measured so far.
+    std::int64_t latency() const { return latency_.load(std::memory_order_relaxed); }
 
     // Main thread. Seconds of playing time; never goes back; stands still
     // while held.
@@ -41,8 +50,13 @@ private:
     Anchor anchor() const;
 
     const int rate_;
-    const std::int64_t latency_;
+    std::atomic<std::int64_t> latency_;
     Now now_;
+    // The card's thread only: the measurement of its queue.
+    double firstTake_ = 0;
+    std::int64_t firstStart_ = 0;
+    std::int64_t deepest_ = 0;
+    int takes_ = 0;
     // A sequence lock over the anchor: odd while the card's thread writes.
     mutable std::atomic<std::uint32_t> seq_{0};
     std::atomic<std::int64_t> heard_{0};

@@ -8,7 +8,11 @@ namespace lp::audio {
 
 namespace {
 constexpr std::size_t kChunkFrames = 4096;
-}
+// Between wakes a ring of 0.74 s drains by at most this: it never runs dry,
+// and the thread costs next to nothing while a sentence sounds. A new voice
+// or a dropped one wakes it at once.
+constexpr auto kTopUpEvery = std::chrono::milliseconds(100);
+}  // namespace
 
 TrackDecoder::~TrackDecoder() { stopThread(); }
 
@@ -49,7 +53,7 @@ void TrackDecoder::startThread() {
             lock.unlock();
             service();
             lock.lock();
-            cv_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stop_ || woken_; });
+            cv_.wait_for(lock, kTopUpEvery, [this] { return stop_ || woken_; });
         }
     });
 }

@@ -2,8 +2,9 @@
 // Keeps the rings of the track voices filled from their files. With a sound
 // card it runs on a thread of its own, so that neither the card's callback
 // (which must never wait on a disk or a decoder) nor the main thread (which
-// may be busy drawing) decodes; it wakes when a voice is added and at least
-// every 10 ms, and tops every ring up to full, about 0.7 s ahead. With a
+// may be busy drawing) decodes; it wakes when a voice is added or dropped
+// and at least every 100 ms, and tops every ring up to full, about 0.7 s
+// ahead. With a
 // virtual device the main thread calls service() before it renders, so a
 // headless run never waits for anything and is exactly repeatable.
 

@@ -128,10 +128,14 @@ void ImageStore::trim() {
         auto oldest = rasters_.begin();
         for (auto it = rasters_.begin(); it != rasters_.end(); ++it)
             if (it->second.used < oldest->second.used) oldest = it;
+        // What the frame just drawn shows stays, whatever it weighs: the
+        // next frame would only make it again.
+        if (oldest->second.used > trimmedAt_) break;
         bytes_ -= oldest->second.bytes;
         cairo_surface_destroy(oldest->second.surface);
         rasters_.erase(oldest);
     }
+    trimmedAt_ = clock_;
 }
 
 }  // namespace lp

@@ -3,7 +3,7 @@
 // by librsvg, and rasters of both at the exact device size they are shown at,
 // so that a picture standing still costs one copy per frame and an SVG stays
 // sharp at every scale. Rasters are kept within a memory budget, the least
-// recently drawn going first.
+// recently drawn going first; those of the frame just drawn always stay.
 
 #include <cairo.h>
 
@@ -19,7 +19,9 @@ namespace lp {
 
 class ImageStore {
 public:
-    explicit ImageStore(std::string dir, std::size_t budgetBytes = std::size_t{256} << 20);
+    // The budget: a 1920 x 1080 screen's pictures several times over; at 4K
+    // the pictures on screen alone may pass it, and they stay.
+    explicit ImageStore(std::string dir, std::size_t budgetBytes = std::size_t{32} << 20);
     ~ImageStore();
     ImageStore(const ImageStore&) = delete;
     ImageStore& operator=(const ImageStore&) = delete;
@@ -53,6 +55,7 @@ private:
     std::map<std::tuple<std::string, int, int>, Raster> rasters_;
     std::size_t bytes_ = 0;
     std::uint64_t clock_ = 0;
+    std::uint64_t trimmedAt_ = 0;  // clock_ at the last trim: later uses are the frame's
     std::size_t rastersMade_ = 0;
 };
 

@@ -283,13 +283,11 @@ void Renderer::drawClip(cairo_t* cr, const Clip& c, int depth) {
         }
         alpha = std::min(kf.alpha, 1.0);
     }
-    if (!c.colourTransform().isIdentity()) {
+    // A faded clip is drawn once into a kept surface of its own size and
+    // painted with its alpha: a fade that changes only the alpha redraws
+    // nothing, and no group the size of the stage is ever made.
+    if (!c.colourTransform().isIdentity() || alpha < 1) {
         drawTransformed(cr, c, alpha, depth);
-    } else if (alpha < 1) {
-        cairo_push_group(cr);
-        drawSymbol(cr, c, depth);
-        cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, alpha);
     } else {
         drawSymbol(cr, c, depth);
     }
@@ -328,7 +326,7 @@ void Renderer::drawTransformed(cairo_t* cr, const Clip& c, double alpha, int dep
             cairo_set_source_surface(ic, rec, -x0, -y0);
             cairo_paint(ic);
             cairo_destroy(ic);
-            applyColourTransform(e.surface, c.colourTransform());
+            if (!c.colourTransform().isIdentity()) applyColourTransform(e.surface, c.colourTransform());
         }
         cairo_surface_destroy(rec);
         e.def = &c.def();

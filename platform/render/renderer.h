@@ -8,7 +8,8 @@
 // is drawn once into a surface of its own, each pixel's straight (not
 // premultiplied) colour goes through a lookup table per channel, and the
 // surface is kept until the clip's serial, its transform or its place on
-// the device changes. Pango layouts are kept per text item and field and
+// the device changes. A faded clip is kept the same way and painted with its
+// alpha, so a fade redraws nothing but that paint. Pango layouts are kept per text item and field and
 // rebuilt only when their text or scale changes.
 
 #include <cairo.h>

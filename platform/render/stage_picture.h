@@ -24,6 +24,9 @@ public:
     // Whether update would draw.
     bool stale(const Stage& stage, int width, int height, const EditView& edit) const;
 
+    // The next update draws, changed or not.
+    void invalidate() { valid_ = false; }
+
     cairo_surface_t* surface() const { return surface_; }
     Renderer& renderer() { return renderer_; }
 

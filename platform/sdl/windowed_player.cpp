@@ -18,8 +18,10 @@
 #include "platform/script/script_runner.h"
 #include "platform/sdl/event_wait.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/text_edit.h"
 #include "platform/sdl/web_address.h"
+#include "platform/sdl/window_manager.h"
 #include "runtime/pointer.h"
 
 namespace lp {
@@ -165,6 +167,7 @@ private:
     std::int64_t tickLimit_ = -1;  // while a script line ticks: the tick it waits for
 
     bool videoUp_ = false;
+    bool coversScreen_ = false;  // full screen as a borderless window (no window manager)
     SDL_Window* window_ = nullptr;
     std::unique_ptr<EventWait> wait_;
     SDL_Renderer* renderer_ = nullptr;
@@ -206,7 +209,7 @@ void WindowedPlayer::Impl::enterFullScreen() {
     trace(events::fullscreen());
     // --windowed keeps the window; otherwise it is full screen from the start.
     if (opts_.windowed || !window_) return;
-    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN))
+    if (!coversScreen_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN))
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
@@ -329,13 +332,23 @@ bool WindowedPlayer::Impl::openWindow() {
         double scale = std::min(1.0, room);
         w = std::max(1, static_cast<int>(std::lround(sd.width * scale)));
         h = std::max(1, static_cast<int>(std::lround(sd.height * scale)));
+    } else if (!windowManagerRuns()) {
+        // Nobody to grant full screen: a borderless window over the screen.
+        flags |= SDL_WINDOW_BORDERLESS;
+        coversScreen_ = true;
     } else {
         // The desktop's size: a 0 x 0 full-screen window comes out 1 x 1
         // where no window manager sizes it.
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    window_ = SDL_CreateWindow("lessonplayer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    int at = coversScreen_ ? 0 : SDL_WINDOWPOS_CENTERED;
+    window_ = SDL_CreateWindow("lessonplayer", at, at, w, h, flags);
+    bool software = preferSoftwareRenderer();
+    // SDL's software renderer would otherwise try OpenGL for the window's
+    // frame buffer first (loading llvmpipe for a test it then discards).
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (window_ && !software)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!window_ || !renderer_) {
         std::cerr << "lessonplayer: cannot open a window: " << SDL_GetError() << '\n';
@@ -465,6 +478,7 @@ void WindowedPlayer::Impl::drawIfDue() {
     if (!shown_) return;  // minimised or in the background: nothing to see
     Letterbox box = letterbox();
     EditView edit = editView();
+    if (opts_.redrawEveryFrame) picture_->invalidate();
     bool stale = picture_->stale(*stage_, box.w, box.h, edit);
     drawPending_ = stale || exposed_ || textureStale_;
     if (!drawPending_) return;  // nothing visible changed: no drawing at all

@@ -26,6 +26,9 @@ struct WindowedOptions {
     // Which content warnings the system's behaviour causes; each distinct
     // warning is printed once on standard error, with or without --trace.
     ExpectedWarning expectedWarning;
+    // Draws the whole picture at every display refresh, changed or not: the
+    // baseline that measures what drawing only on change saves.
+    bool redrawEveryFrame = false;
 };
 
 // What other layers plug in.

@@ -90,13 +90,16 @@ TEST(MasterClock, ACardRunningFastKeepsTheFramesOnTheSoundForFifteenMinutes) {
             if (heard < start || heard >= start + kBuffer) continue;
             auto i = static_cast<std::size_t>(2 * (heard - start));
             double sound = static_cast<double>(countedFrame(samples[i], samples[i + 1])) / 44100;
-            double frame = (rig.at("t1").currentFrame() - 1) / kFps;
-            worst = std::max(worst, std::fabs(sound - frame));
+            // The frame shown, and how far the clock has gone since its tick.
+            auto tick = static_cast<int>(rig.stage->tickCount());
+            double shown =
+                (rig.at("t1").currentFrame() - 1) / kFps + (playing - static_cast<double>(rig.frameAt(tick)) / 44100);
+            worst = std::max(worst, std::fabs(sound - shown));
             ++checks;
         }
     }
     EXPECT_GT(checks, kMinutes * 60 * 60 * 9 / 10);
-    EXPECT_LE(worst, 1 / kFps) << "the frame and the sound parted by " << worst * kFps << " frames";
+    EXPECT_LE(worst, 0.005) << "the frame and the sound parted by " << worst * 1000 << " ms";
     // The run really drifted: the system clock would have made about 22
     // ticks fewer.
     EXPECT_GE(static_cast<double>(rig.stage->tickCount()) - kMinutes * 60 * kFps, 20);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/render/images.h"
 #include "platform/render/renderer.h"
 #include "platform/render/stage_picture.h"
 #include "runtime/pointer.h"
@@ -280,6 +281,58 @@ TEST(Picture, RedrawsWhenSomethingVisibleChangedAndOnlyThen) {
     EXPECT_TRUE(picture.update(*r.stage, 400, 200, {&r.at("tint/f"), 2, 2}));
     EXPECT_FALSE(picture.update(*r.stage, 400, 200, {&r.at("tint/f"), 2, 2}));
     EXPECT_GT(maxDiff(picture.surface(), fresh.get()), 0);
+}
+
+// The rasters kept within a budget: what the last frame showed stays even
+// when it alone is over the budget (else every frame would make it again);
+// a picture no longer shown goes once the budget is passed.
+TEST(Picture, PicturesOnScreenKeepTheirRastersOthersGoBeyondTheBudget) {
+    TempDir images;
+    ImageStore store(writeImages(images), 100 * 100 * 4);  // one 100 x 100 raster
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 100), cairo_surface_destroy);
+    cairo_t* cr = cairo_create(s.get());
+    auto frame = [&](std::initializer_list<const char*> files) {
+        for (const char* f : files) store.draw(cr, f, 100, 100, 1);
+        store.trim();
+    };
+    frame({"square.svg", "blue.png"});  // twice the budget, both on screen
+    frame({"square.svg", "blue.png"});
+    EXPECT_EQ(store.rastersMade(), 2u) << "a frame's own pictures were made again";
+    frame({"square.svg"});  // blue.png is no longer shown: it goes
+    frame({"blue.png"});
+    EXPECT_EQ(store.rastersMade(), 3u);
+    cairo_destroy(cr);
+}
+
+// A clip fading in: its drawing is kept while only its alpha changes, and
+// every frame shows it blended by that alpha, also where it overlaps a
+// sibling and where two of its own shapes overlap (the clip fades as one).
+TEST(Picture, AFadingClipIsDrawnOnceAndBlendedAsOne) {
+    Item fading = child("box", "box", 20, 10);
+    fading.keys = {Keyframe{1, 20, 10, 1, 1, 0.25}, Keyframe{4, 20, 10, 1, 1, 1}};
+    SymbolDef main = clip("main", {rect(0, 0, 60, 100, {0, 0, 255, 255}), fading}, 4);
+    main.startsStopped = false;
+    Running r(pack({main, clip("box", {rect(0, 0, 80, 40, {255, 0, 0, 255}), rect(40, 0, 80, 40, {255, 0, 0, 255})})},
+                   200, 100, {0, 0, 0, 255}));
+    StagePicture picture(r.pack);
+    auto drawnBefore = picture.renderer().stats().transformedDrawn;
+    for (int frame = 1; frame <= 3; ++frame) {
+        ASSERT_TRUE(picture.update(*r.stage, 200, 100, {}));
+        double a = 0.25 + 0.25 * (frame - 1);
+        auto near = [&](Colour got, Colour want) { return channelDiff(got, want) <= 2; };
+        auto blend = [&](int under, int over) { return static_cast<int>(std::lround(under * (1 - a) + over * a)); };
+        // Over the blue sibling, over the background, and where the box's own
+        // two shapes overlap (not twice as opaque there).
+        Colour overBlue = pixel(picture.surface(), 30, 30), overBlack = pixel(picture.surface(), 130, 30),
+               overlap = pixel(picture.surface(), 70, 30);
+        EXPECT_TRUE(near(overBlue,
+                         {static_cast<std::uint8_t>(blend(0, 255)), 0, static_cast<std::uint8_t>(blend(255, 0)), 255}))
+            << "frame " << frame;
+        EXPECT_TRUE(near(overBlack, {static_cast<std::uint8_t>(blend(0, 255)), 0, 0, 255})) << "frame " << frame;
+        EXPECT_TRUE(near(overlap, overBlack)) << "frame " << frame;
+        r.stage->tick();
+    }
+    EXPECT_EQ(picture.renderer().stats().transformedDrawn, drawnBefore + 1) << "the fade redrew the clip";
 }
 
 }  // namespace

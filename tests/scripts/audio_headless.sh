@@ -34,12 +34,25 @@ expect_line mix '{"sound":{"sounding":[{"path":"track","seconds":0.2083333333333
 [ "$(soxi -s "$work/mix.wav" 2>/dev/null)" = 36750 ] || fail "mix: not 20 ticks of sound (36750 frames)"
 [ "$(soxi -c "$work/mix.wav" 2>/dev/null)" = 2 ] || fail "mix: not stereo"
 # Both channels hold the tone's samples exactly, then silence.
-sox "$work/mix.wav" -c 1 "$work/played.wav" trim 0s 20212s 2>/dev/null
-sox "$fixture/sounds/tone.wav" "$work/tone.wav" trim 0s 20212s 2>/dev/null
+sox -D "$work/mix.wav" -c 1 "$work/played.wav" trim 0s 20212s 2>/dev/null
+sox -D "$fixture/sounds/tone.wav" "$work/tone.wav" trim 0s 20212s 2>/dev/null
 [ "$(sox -m -v 1 "$work/played.wav" -v -1 "$work/tone.wav" -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}')" = 0.000000 ] ||
   fail "mix: the first 11 ticks are not the tone"
 [ "$(max_amplitude "$work/played.wav")" != 0.000000 ] || fail "mix: silent"
 [ "$(max_amplitude "$work/mix.wav" trim 20212s)" = 0.000000 ] || fail "mix: sound after the track stopped"
+[ "$(soxi -b "$work/mix.wav" 2>/dev/null)" = 16 ] || fail "mix: not 16-bit PCM"
+
+# --audio-float: the same mix as 32-bit float, replacing the file there.
+cp "$work/mix.wav" "$work/first.wav"
+run_audio float --audio-out "$work/mix.wav" --audio-float <<'SCRIPT'
+tick 30
+SCRIPT
+expect_status float 0
+[ "$(soxi -e "$work/mix.wav" 2>/dev/null)" = "Floating Point PCM" ] || fail "float: not float"
+[ "$(soxi -s "$work/mix.wav" 2>/dev/null)" = 55125 ] || fail "float: not 30 ticks of sound (55125 frames)"
+sox -D "$work/mix.wav" -b 16 -c 1 "$work/float16.wav" trim 0s 20212s 2>/dev/null
+[ "$(sox -m -v 1 "$work/float16.wav" -v -1 "$work/played.wav" -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}')" = 0.000000 ] ||
+  fail "float: not the same sound as the 16-bit mix"
 
 # The microphone permission as the script sets it; a bad status is a line error.
 run_audio permission --mic-in "$fixture/sounds/tone.wav" <<'SCRIPT'

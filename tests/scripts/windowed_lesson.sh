@@ -56,7 +56,7 @@ python3 "$tests/scripts/capture_checks.py" "$work/intro.png" "$work/page1.png" |
 # starts when the timeline reaches its label, and sentence 2 when the pause
 # has moved the page on, with no drift in between.
 printf '%s\n' "until / frame 203 1000" "until txtcon frame 2 3000" "tick 24" >"$work/ref.txt"
-"$player" --headless --script "$work/ref.txt" --audio-out "$work/ref.wav" >/dev/null 2>"$work/ref.err" ||
+"$player" --headless --script "$work/ref.txt" --audio-out "$work/ref.wav" --audio-float >/dev/null 2>"$work/ref.err" ||
   fail "the headless reference run"
 python3 - "$work/out.raw" "$work/ref.wav" <<'PY' || fail "what the card played"
 import array, sys

@@ -1,0 +1,124 @@
+// The picture and the sound agree whatever the card's buffer: a simulated
+// card takes buffers of some size and keeps a queue of some depth, stated
+// or not; at every display refresh the frame shown (with the time since its
+// tick) must stand for the sample the card sounds at that moment.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+
+#include "tests/audio/audio_rig.h"
+
+namespace lp::test {
+namespace {
+
+// Every frame of this stereo file spells its own index: left the low 16
+// bits, right the high ones.
+void writeCountingWav(const std::string& path, std::int64_t frames) {
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr);
+    std::vector<short> samples(static_cast<std::size_t>(2 * frames));
+    for (std::int64_t j = 0; j < frames; ++j) {
+        samples[static_cast<std::size_t>(2 * j)] = static_cast<short>((j & 0xFFFF) - 32768);
+        samples[static_cast<std::size_t>(2 * j + 1)] = static_cast<short>((j >> 16) - 32768);
+    }
+    sf_writef_short(f, samples.data(), frames);
+    sf_close(f);
+}
+
+struct Card {
+    int takes;   // frames per buffer it takes
+    int stated;  // the buffer the engine is told about
+    int queue;   // buffers it holds before the one it plays: its real latency
+};
+
+class Latency : public testing::TestWithParam<Card> {};
+
+TEST_P(Latency, TheSampleHeardIsTheFrameShownWithinFiveMilliseconds) {
+    const Card card = GetParam();
+    constexpr double kFps = 24;
+    constexpr double kSeconds = 12;
+    constexpr double kJumpAt = 6;  // a jump mid-run starts a new voice
+    TempDir dir;
+    writeCountingWav(dir.file("count.wav"), static_cast<std::int64_t>(44100 * (kSeconds + 2)));
+
+    double now = 0;
+    AudioSettings s = handDriven(now);
+    s.bufferFrames = card.stated;
+    Rig rig(dir, kFps, {{"count.wav", static_cast<int>(kFps * (kSeconds + 2)), false}}, std::move(s));
+    Clock& clock = rig.engine->clock();
+
+    // Buffer k (mix frames [k, k + 1) * takes) is taken at (k - queue) *
+    // takes / 44100 and heard from k * takes / 44100.
+    const int b = card.takes;
+    std::int64_t taken = 0;
+    std::deque<std::pair<std::int64_t, std::vector<float>>> recent;
+    std::vector<float> buffer(static_cast<std::size_t>(2 * b));
+    bool jumped = false;
+    double worst = 0;
+    int checks = 0, checksAfterJump = 0;
+    for (int display = 1; display <= static_cast<int>(kSeconds * 60); ++display) {
+        double t = display / 60.0;
+        while (static_cast<double>(taken - card.queue) * b / 44100 <= t) {
+            now = std::max(0.0, static_cast<double>(taken - card.queue) * b / 44100);
+            rig.engine->serviceDecoder();
+            std::int64_t start = rig.engine->mixPosition();
+            rig.engine->deviceCallback(buffer.data(), static_cast<std::size_t>(b));
+            recent.emplace_back(start, buffer);
+            if (recent.size() > static_cast<std::size_t>(card.queue + 4)) recent.pop_front();
+            ++taken;
+        }
+        now = t;
+        double playing = clock.seconds();
+        while (static_cast<std::int64_t>(rig.stage->tickCount()) < ticksDueAt(playing, kFps)) {
+            rig.stage->tick();
+            rig.engine->afterTick(*rig.stage);
+        }
+        if (!jumped && t >= kJumpAt) {
+            rig.at("t1").playFrom(1);
+            jumped = true;
+        }
+        rig.engine->sync(*rig.stage);
+        // What was mixed before the jump is still heard for up to the card's
+        // latency and a tick: the old voice was already in the card.
+        if (jumped && t < kJumpAt + 0.5) continue;
+
+        auto heard = static_cast<std::int64_t>(std::floor(t * 44100));
+        for (auto& [start, samples] : recent) {
+            if (heard < start || heard >= start + b) continue;
+            auto i = static_cast<std::size_t>(2 * (heard - start));
+            if (samples[i] == 0 && samples[i + 1] == 0) continue;  // not begun yet
+            auto lo = std::lround(samples[i] * 32768.0f) + 32768, hi = std::lround(samples[i + 1] * 32768.0f) + 32768;
+            double sound = static_cast<double>(hi * 65536 + lo) / 44100;
+            auto tick = static_cast<std::int64_t>(rig.stage->tickCount());
+            double shown = (rig.at("t1").currentFrame() - 1) / kFps +
+                           (playing - static_cast<double>(rig.frameAt(static_cast<int>(tick))) / 44100);
+            worst = std::max(worst, std::fabs(sound - shown));
+            ++checks;
+            if (jumped) ++checksAfterJump;
+        }
+    }
+    EXPECT_GT(checks, static_cast<int>(kSeconds * 60 * 0.8));
+    EXPECT_GT(checksAfterJump, static_cast<int>((kSeconds - kJumpAt - 0.5) * 60 * 0.9));
+    EXPECT_LE(worst, 0.005) << "the picture and the sound parted by " << worst * 1000 << " ms";
+    EXPECT_TRUE(rig.reports.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, Latency,
+                         testing::Values(Card{256, 256, 1}, Card{512, 512, 1}, Card{1024, 1024, 1}, Card{2048, 2048, 1},
+                                         Card{4096, 4096, 1}, Card{8192, 8192, 1},
+                                         // A sound server holding four buffers behind a stated one,
+                                         // and a card that takes less than it was told.
+                                         Card{512, 512, 4}, Card{512, 2048, 1}),
+                         [](const testing::TestParamInfo<Card>& info) {
+                             return "takes" + std::to_string(info.param.takes) + "_stated" +
+                                    std::to_string(info.param.stated) + "_queue" + std::to_string(info.param.queue);
+                         });
+
+}  // namespace
+}  // namespace lp::test
