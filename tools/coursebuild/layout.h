@@ -40,6 +40,15 @@ inline constexpr double kLeadMargin = 0.030;
 inline constexpr double kTailMargin = 0.080;
 // A pause inside a sentence longer than this is shortened to it.
 inline constexpr double kMaxInnerPause = 0.70;
+// The sentences of one line are spoken one by one and joined with this
+// silence; with the margins kept at either side the pause a listener hears
+// is about 0.4 s (a comma inside a sentence keeps the engine's shorter one).
+inline constexpr double kSentenceGap = 0.30;
+// A yes/no question ends on a rise: the pitch glides up this far over the
+// last stretch of the sentence (roughly its last stressed syllable on),
+// against the fall every engine gives a sentence end.
+inline constexpr double kRiseSemitones = 6.0;
+inline constexpr double kRiseSeconds = 0.55;
 
 // ---- The lesson tracks ---------------------------------------------------
 
