@@ -2,7 +2,9 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -14,6 +16,7 @@
 #include <thread>
 
 #include "tools/coursebuild/layout.h"
+#include "tools/coursebuild/pitch.h"
 
 namespace cb {
 namespace fs = std::filesystem;
@@ -29,8 +32,8 @@ std::string processingSettings() {
     std::ostringstream s;
     s << "v" << kSynthesisVersion << " rate " << kSampleRate << " lufs " << kTargetLufs << " peak " << kMaxTruePeakDb
       << " trim " << kTrimWindow << '/' << kTrimFloorDb << '/' << kTrimRangeDb << '/' << kLeadMargin << '/'
-      << kTailMargin << " pause " << kMaxInnerPause << " gap " << kSentenceGap << " rise " << kRiseSemitones << '/'
-      << kRiseSeconds;
+      << kTailMargin << " pause " << kMaxInnerPause << " gap " << kSentenceGap << " rise " << kRiseTarget << '/'
+      << kRiseLeast << '/' << kRiseMost << '/' << kRiseSeconds;
     return s.str();
 }
 
@@ -87,7 +90,11 @@ Sound ClipCache::make(const ClipRequest& r, Festival& festival, bool& limited, s
             if (part.samples.empty()) throw std::runtime_error("no speech in \"" + sentence.text + "\"");
             VoiceShape shape{v.semitones, v.formants, 0, 0};
             if (sentence.tune == Tune::Rising) {
-                shape.endSemitones = kRiseSemitones;
+                // The glide's start lies a little inside the stretch the end
+                // is measured against, which lifts it by about a tenth.
+                const double own = finalMovement(pitchTrack(part.samples, part.rate));
+                const double glide = std::isfinite(own) ? (kRiseTarget - own) / 0.9 : kRiseTarget;
+                shape.endSemitones = std::clamp(glide, kRiseLeast, kRiseMost);
                 shape.endSeconds = kRiseSeconds + kTailMargin;
             }
             if (shape.changes()) part = reshapeVoice(part, shape);
