@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libsdl2-dev libx11-dev libcairo2-dev libpango1.0-dev librsvg2-dev libfreetype-dev libfontconfig-dev
   libsndfile1-dev libsamplerate0-dev libebur128-dev librubberband-dev
-  festival festvox-us-slt-hts festvox-kdlpc16k flite flite1-dev
+  festival festvox-us-slt-hts flite flite1-dev
   pocketsphinx pocketsphinx-en-us libpocketsphinx-dev libsphinxbase-dev
   fonts-sil-andika hunspell hunspell-en-gb
   xvfb xdotool x11-apps imagemagick python3 sox

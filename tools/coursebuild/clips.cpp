@@ -33,7 +33,7 @@ std::string processingSettings() {
     s << "v" << kSynthesisVersion << " rate " << kSampleRate << " lufs " << kTargetLufs << " peak " << kMaxTruePeakDb
       << " trim " << kTrimWindow << '/' << kTrimFloorDb << '/' << kTrimRangeDb << '/' << kLeadMargin << '/'
       << kTailMargin << " pause " << kMaxInnerPause << " gap " << kSentenceGap << " rise " << kRiseTarget << '/'
-      << kRiseLeast << '/' << kRiseMost << '/' << kRiseSeconds;
+      << kRiseLeast << '/' << kRiseMost << '/' << kRiseSeconds << '/' << kRisePasses;
     return s.str();
 }
 
@@ -75,6 +75,30 @@ std::string ClipCache::key(const ClipRequest& r) {
     return hashHex(what);
 }
 
+namespace {
+
+// A yes/no question's end: the glide that turns the engine's own ending into
+// a rise of the target size, measured on the result and corrected (the
+// glide's start lies a little inside the stretch the end is measured
+// against, and some voices turn creaky at the end, which hides part of it).
+Sound riseAtEnd(const Sound& part, VoiceShape shape) {
+    using namespace layout;
+    const double own = finalMovement(pitchTrack(part.samples, part.rate));
+    double glide = std::isfinite(own) ? kRiseTarget - own : kRiseTarget;
+    shape.endSeconds = kRiseSeconds + kTailMargin;
+    Sound out;
+    for (int pass = 0; pass < kRisePasses; ++pass) {
+        shape.endSemitones = std::clamp(glide, kRiseLeast, kRiseMost);
+        out = reshapeVoice(part, shape);
+        const double got = finalMovement(pitchTrack(out.samples, out.rate));
+        if (!std::isfinite(got) || got >= kRiseTarget - 0.5 || shape.endSemitones >= kRiseMost) break;
+        glide = shape.endSemitones + (kRiseTarget - got);
+    }
+    return out;
+}
+
+}  // namespace
+
 Sound ClipCache::make(const ClipRequest& r, Festival& festival, bool& limited, std::vector<SentenceSpan>& spans) const {
     using namespace layout;
     Sound s{kSampleRate, {}};
@@ -90,14 +114,10 @@ Sound ClipCache::make(const ClipRequest& r, Festival& festival, bool& limited, s
             if (part.samples.empty()) throw std::runtime_error("no speech in \"" + sentence.text + "\"");
             VoiceShape shape{v.semitones, v.formants, 0, 0};
             if (sentence.tune == Tune::Rising) {
-                // The glide's start lies a little inside the stretch the end
-                // is measured against, which lifts it by about a tenth.
-                const double own = finalMovement(pitchTrack(part.samples, part.rate));
-                const double glide = std::isfinite(own) ? (kRiseTarget - own) / 0.9 : kRiseTarget;
-                shape.endSemitones = std::clamp(glide, kRiseLeast, kRiseMost);
-                shape.endSeconds = kRiseSeconds + kTailMargin;
+                part = riseAtEnd(part, shape);
+            } else if (shape.changes()) {
+                part = reshapeVoice(part, shape);
             }
-            if (shape.changes()) part = reshapeVoice(part, shape);
             if (!s.samples.empty()) s.samples.insert(s.samples.end(), gap, 0.0f);
             const auto begin = static_cast<long long>(s.samples.size());
             s.samples.insert(s.samples.end(), part.samples.begin(), part.samples.end());

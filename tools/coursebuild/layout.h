@@ -51,6 +51,9 @@ inline constexpr double kSentenceGap = 0.30;
 inline constexpr double kRiseTarget = 5.0;  // semitones, as pitch.h measures the end
 inline constexpr double kRiseLeast = 4.0, kRiseMost = 12.0;
 inline constexpr double kRiseSeconds = 0.55;
+// The rise is measured on the result and the glide corrected, at most this
+// many times in all.
+inline constexpr int kRisePasses = 3;
 
 // ---- The lesson tracks ---------------------------------------------------
 

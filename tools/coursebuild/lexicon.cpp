@@ -77,7 +77,10 @@ std::string fliteEntry(const Pronunciation& p) {
 
 std::string festivalEntry(const Pronunciation& p) {
     std::string out = "(\"" + p.word + "\" nil (";
+    bool first = true;
     for (const auto& syl : p.syllables) {
+        if (!first) out += ' ';
+        first = false;
         std::string phones;
         char stress = '0';
         for (const auto& ph : syl) {

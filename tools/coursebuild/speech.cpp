@@ -40,31 +40,33 @@ namespace fs = std::filesystem;
 // its stretch becomes the HTS engine's speed ("-r", its inverse).
 //
 // Debian has one woman's voice for English (slt, as an HTS voice in
-// Festival and as a unit-selection voice in flite) and four men (rms, awb,
-// kal in flite; ked in Festival). The other voices are these with another
+// Festival and as a unit-selection voice in flite) and a few men (rms, awb,
+// kal in flite; the Festival diphone voices kal and ked sound far more
+// mechanical, and the recognizer of the speech report understood ked worst
+// of all, so they are not used). The other voices are these with another
 // pitch and another vocal-tract length: the pitch moves in semitones with
-// the formants kept, and the formants move on their own by a few per cent,
-// as between two people of the same sex. Larger changes than about three
-// semitones or 10 % start to sound processed. The generic recognizer of the
-// speech report understands slt best with its formants a little lower and
-// the men with theirs a little higher, so the changes lean that way.
+// the formants kept, and the formants move on their own by up to 15 %, as
+// between two people of the same sex. The speech report's recognizer
+// understands slt better with its pitch and formants lower and the men
+// with their formants a little higher, and worse the higher a voice's pitch
+// goes, so the changes lean that way (docs/course-audio.md has the trials).
 const std::vector<Voice>& voices() {
     static const std::vector<Voice> all{
-        {"slt", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, 0, 0.93, "clear, mid-pitched"},
-        {"slt-bright", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, 1.5, 0.90, "higher and lighter"},
+        {"slt", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, -0.5, 0.93, "clear, mid-pitched"},
+        {"slt-bright", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, 1.0, 0.91, "higher and lighter"},
         {"slt-high", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, 2.5, 0.88, "high, young"},
-        {"slt-warm", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, -1.0, 0.90, "lower and fuller"},
-        {"slt-round", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, 0.8, 0.86, "rounder, darker"},
+        {"slt-warm", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, -1.5, 0.90, "lower and fuller"},
+        {"slt-round", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, 0.5, 0.87, "rounder, darker"},
         {"slt-mature", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, -0.3, 0.85, "an older woman"},
-        {"slt-unit", 'W', Engine::Flite, "cmu_us_slt", 1.41, 1.0, 0.95, "the same woman recorded another way"},
+        {"slt-unit", 'W', Engine::Flite, "cmu_us_slt", 1.48, 0, 0.92, "the same woman recorded another way"},
         {"rms", 'M', Engine::Flite, "cmu_us_rms", 1.33, 0, 1.03, "low, calm"},
         {"rms-light", 'M', Engine::Flite, "cmu_us_rms", 1.33, 1.5, 1.06, "lighter"},
         {"rms-young", 'M', Engine::Flite, "cmu_us_rms", 1.33, 3.0, 1.08, "higher, a younger man"},
+        {"rms-bright", 'M', Engine::Flite, "cmu_us_rms", 1.33, 4.5, 1.10, "high and light, a young man"},
         {"awb", 'M', Engine::Flite, "cmu_us_awb", 1.44, 0, 1.02, "Scottish, mid-pitched"},
-        {"awb-light", 'M', Engine::Flite, "cmu_us_awb", 1.44, 2.0, 1.05, "Scottish, higher"},
-        {"kal", 'M', Engine::Flite, "cmu_us_kal16", 1.55, 0, 1.04, "even, American"},
-        {"kal-bright", 'M', Engine::Flite, "cmu_us_kal16", 1.55, 2.0, 1.06, "kal, higher and brighter"},
-        {"ked", 'M', Engine::FestivalDiphone, "ked_diphone", 1.53, 1.0, 1.05, "nasal, even"},
+        {"kal", 'M', Engine::Flite, "cmu_us_kal16", 1.58, 0, 1.04, "even, American"},
+        {"kal-soft", 'M', Engine::Flite, "cmu_us_kal16", 1.58, -1.0, 1.08, "kal, softer and rounder"},
+        {"kal-bright", 'M', Engine::Flite, "cmu_us_kal16", 1.58, 2.0, 1.06, "kal, higher and brighter"},
     };
     return all;
 }
@@ -81,7 +83,7 @@ const Voice& defaultVoice(const std::string& code) {
 }
 
 std::string voiceSettings(const Voice& v) {
-    static const char* engines[] = {"flite", "festival-hts", "festival-diphone"};
+    static const char* engines[] = {"flite", "festival-hts"};
     std::ostringstream s;
     s << v.name << '/' << engines[static_cast<int>(v.engine)] << '/' << v.engineVoice << "/stretch " << v.stretch
       << "/semitones " << v.semitones << "/formants " << v.formants;
@@ -284,11 +286,8 @@ Sound Festival::synthesize(const Voice& v, const std::string& text) {
     fs::remove(wav);
     const std::string marker = "@@coursebuild " + std::to_string(id_) + " " + std::to_string(++serial_) + "@@";
     std::ostringstream cmd;
-    if (v.engine == Engine::FestivalHts)
-        cmd << "(set! hts_engine_params (append " << voice << "::hts_engine_params (list (list \"-r\" "
-            << 1.0 / v.stretch << "))))\n";
-    else
-        cmd << "(Parameter.set 'Duration_Stretch " << v.stretch << ")\n";
+    cmd << "(set! hts_engine_params (append " << voice << "::hts_engine_params (list (list \"-r\" " << 1.0 / v.stretch
+        << "))))\n";
     cmd << "(utt.save.wave (utt.synth (Utterance Text " << schemeString(text) << ")) " << schemeString(wav.string())
         << " 'riff)\n"
         << "(format t \"" << marker << "\\n\")(fflush nil)";

@@ -16,7 +16,7 @@
 
 namespace cb {
 
-enum class Engine { Flite, FestivalHts, FestivalDiphone };
+enum class Engine { Flite, FestivalHts };
 
 struct Voice {
     const char* name;  // what a lesson's "| voice NAME" selects
