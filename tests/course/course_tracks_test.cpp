@@ -136,8 +136,9 @@ void forEachSentence(const std::function<void(const PageSource&, const Track&, l
     }
 }
 
-// Every speaker, over the whole course, at about 150 words a minute: slow
-// enough to follow and to repeat, not so slow that it drags.
+// Every speaker, over the whole course, at about 130 words a minute (the
+// pauses between a line's sentences included): slow enough to follow and
+// to repeat, not so slow that it drags.
 TEST(BundledCourse, EverySpeakerTalksAtALearnersPace) {
     std::map<std::string, std::pair<double, double>> wordsAndSeconds;  // by speaker code
     const auto floor = static_cast<float>(std::pow(10, kSilentDb / 20));
@@ -156,8 +157,8 @@ TEST(BundledCourse, EverySpeakerTalksAtALearnersPace) {
     ASSERT_FALSE(wordsAndSeconds.empty());
     for (const auto& [code, ws] : wordsAndSeconds) {
         const double wpm = ws.first / ws.second * 60;
-        EXPECT_GE(wpm, 130) << code;
-        EXPECT_LE(wpm, 170) << code;
+        EXPECT_GE(wpm, 120) << code;
+        EXPECT_LE(wpm, 140) << code;
     }
 }
 

@@ -72,39 +72,69 @@ Sound resample(const Sound& s, int rate) {
     return out;
 }
 
-Sound shiftPitch(const Sound& s, double semitones) {
+Sound reshapeVoice(const Sound& s, const VoiceShape& shape) {
     using RubberBand::RubberBandStretcher;
-    const double scale = std::pow(2.0, semitones / 12.0);
+    // Real-time mode, because only it lets the pitch change while the sound
+    // runs; the finer engine is the one that scales formants on their own.
+    const std::size_t block = 256;
+    const double base = std::pow(2.0, shape.semitones / 12.0);
     RubberBandStretcher rb(static_cast<std::size_t>(s.rate), 1,
-                           RubberBandStretcher::OptionProcessOffline | RubberBandStretcher::OptionEngineFiner |
+                           RubberBandStretcher::OptionProcessRealTime | RubberBandStretcher::OptionEngineFiner |
                                RubberBandStretcher::OptionFormantPreserved |
-                               RubberBandStretcher::OptionPitchHighQuality,
-                           1.0, scale);
-    const std::size_t block = 4096;
-    rb.setExpectedInputDuration(s.samples.size());
+                               RubberBandStretcher::OptionPitchHighConsistency,
+                           1.0, base);
     rb.setMaxProcessSize(block);
-    for (std::size_t at = 0; at < s.samples.size(); at += block) {
-        const float* p = s.samples.data() + at;
-        rb.study(&p, std::min(block, s.samples.size() - at), at + block >= s.samples.size());
-    }
-    Sound out{s.rate, {}};
-    out.samples.reserve(s.samples.size());
+    const auto n = s.samples.size();
+    const auto glideFrom = static_cast<double>(n) - shape.endSeconds * s.rate;
+    // The pitch scale at sample i, and the formant scale that goes with it
+    // (Rubber Band takes the formant scale relative to the shifted pitch).
+    auto setAt = [&](double i) {
+        double pitch = base;
+        if (shape.endSemitones != 0 && shape.endSeconds > 0 && i > glideFrom) {
+            const double t = std::min(1.0, (i - glideFrom) / (shape.endSeconds * s.rate));
+            pitch *= std::pow(2.0, shape.endSemitones * t * t * (3 - 2 * t) / 12.0);  // smoothstep
+        }
+        rb.setPitchScale(pitch);
+        rb.setFormantScale(shape.formants / pitch);
+    };
+    setAt(0);
+
+    std::vector<float> out;
+    out.reserve(n + block * 8);
     auto drain = [&] {
-        while (int avail = rb.available()) {
-            if (avail < 0) break;
-            std::size_t old = out.samples.size();
-            out.samples.resize(old + static_cast<std::size_t>(avail));
-            float* q = out.samples.data() + old;
+        for (int avail; (avail = rb.available()) > 0;) {
+            const std::size_t old = out.size();
+            out.resize(old + static_cast<std::size_t>(avail));
+            float* q = out.data() + old;
             rb.retrieve(&q, static_cast<std::size_t>(avail));
         }
     };
-    for (std::size_t at = 0; at < s.samples.size(); at += block) {
-        const float* p = s.samples.data() + at;
-        rb.process(&p, std::min(block, s.samples.size() - at), at + block >= s.samples.size());
+    // Silence first, as much as the stretcher asks for, so that the start
+    // of the sound comes out whole; its delay is cut from the output.
+    const std::vector<float> zeros(block, 0.0f);
+    for (std::size_t pad = rb.getPreferredStartPad(); pad > 0;) {
+        const std::size_t k = std::min(pad, block);
+        const float* p = zeros.data();
+        rb.process(&p, k, false);
+        pad -= k;
         drain();
     }
-    drain();
-    return out;
+    const std::size_t delay = rb.getStartDelay();
+    for (std::size_t at = 0; at < n; at += block) {
+        setAt(static_cast<double>(at) + block / 2.0);
+        const float* p = s.samples.data() + at;
+        rb.process(&p, std::min(block, n - at), false);
+        drain();
+    }
+    // Push the tail through with silence until the whole sound is out.
+    for (int i = 0; i < 64 && out.size() < delay + n; ++i) {
+        const float* p = zeros.data();
+        rb.process(&p, block, i == 63);
+        drain();
+    }
+    Sound result{s.rate, std::vector<float>(n, 0.0f)};
+    for (std::size_t i = 0; i < n && delay + i < out.size(); ++i) result.samples[i] = out[delay + i];
+    return result;
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Mono sound in memory and the steps that turn a raw sentence (from a speech
 // engine or a recording) into the clip a track is assembled from: pitch
-// shift, resampling, trimming, loudness normalisation, and FLAC files.
+// and formant changes, resampling, trimming, loudness normalisation, and FLAC files.
 // Failures throw std::runtime_error with a one-line message.
 
 #include <filesystem>
@@ -27,10 +27,23 @@ void writeFlac(const std::filesystem::path& file, const Sound& s, int bits);
 // Band-limited resampling with libsamplerate's best converter.
 Sound resample(const Sound& s, int rate);
 
-// Shifts the pitch by `semitones` keeping the duration and the formants
-// (the vocal tract's resonances), so the speaker sounds like another person
-// rather than a sped-up or slowed-down recording.
-Sound shiftPitch(const Sound& s, double semitones);
+// How a voice is changed after synthesis, keeping the duration: the pitch
+// moves by `semitones` with the formants (the vocal tract's resonances)
+// kept, so the speaker sounds like another person rather than a sped-up
+// tape; the formants move by the factor `formants` on their own (>1: a
+// shorter vocal tract); and over the last `endSeconds` the pitch glides,
+// smoothly, a further `endSemitones`, reaching it at the very end (the
+// rise of a yes/no question).
+struct VoiceShape {
+    double semitones = 0;
+    double formants = 1;
+    double endSemitones = 0;
+    double endSeconds = 0;
+
+    bool changes() const { return semitones != 0 || formants != 1 || endSemitones != 0; }
+};
+
+Sound reshapeVoice(const Sound& s, const VoiceShape& shape);
 
 // Cuts the silence before and after the speech (keeping short margins) and
 // shortens any pause inside it that is longer than `maxPause` seconds.

@@ -2,7 +2,9 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -14,6 +16,7 @@
 #include <thread>
 
 #include "tools/coursebuild/layout.h"
+#include "tools/coursebuild/pitch.h"
 
 namespace cb {
 namespace fs = std::filesystem;
@@ -22,14 +25,15 @@ namespace {
 
 // Raise this whenever the way a clip is made changes in a way that the
 // settings below do not capture, so that every cached clip is made again.
-constexpr int kSynthesisVersion = 2;  // 2: flite clips no longer depend on the build order
+constexpr int kSynthesisVersion = 3;  // 3: sentence by sentence, with pauses and tunes
 
 std::string processingSettings() {
     using namespace layout;
     std::ostringstream s;
     s << "v" << kSynthesisVersion << " rate " << kSampleRate << " lufs " << kTargetLufs << " peak " << kMaxTruePeakDb
       << " trim " << kTrimWindow << '/' << kTrimFloorDb << '/' << kTrimRangeDb << '/' << kLeadMargin << '/'
-      << kTailMargin << " pause " << kMaxInnerPause;
+      << kTailMargin << " pause " << kMaxInnerPause << " gap " << kSentenceGap << " rise " << kRiseTarget << '/'
+      << kRiseLeast << '/' << kRiseMost << '/' << kRiseSeconds << '/' << kRisePasses;
     return s.str();
 }
 
@@ -67,23 +71,101 @@ std::string ClipCache::key(const ClipRequest& r) {
     if (!r.recording.empty())
         what += "recording\n" + hashHex(fileBytes(r.recording));
     else
-        what += voiceSettings(*r.voice) + "\n" + r.text;
+        what += voiceSettings(*r.voice) + "\n" + r.text + "\n" + r.pronunciations;
     return hashHex(what);
 }
 
-Sound ClipCache::make(const ClipRequest& r, Festival& festival, bool& limited) const {
-    Sound raw;
-    if (!r.recording.empty()) {
-        raw = readSound(r.recording);
-    } else {
-        raw = r.voice->engine == Engine::Flite ? fliteSynthesize(*r.voice, r.text)
-                                               : festival.synthesize(*r.voice, r.text);
-        if (r.voice->semitones != 0) raw = shiftPitch(raw, r.voice->semitones);
+namespace {
+
+// A yes/no question's end: the glide that turns the engine's own ending into
+// a rise of the target size, measured on the result and corrected (the
+// glide's start lies a little inside the stretch the end is measured
+// against, and some voices turn creaky at the end, which hides part of it).
+Sound riseAtEnd(const Sound& part, VoiceShape shape) {
+    using namespace layout;
+    const double own = finalMovement(pitchTrack(part.samples, part.rate));
+    double glide = std::isfinite(own) ? kRiseTarget - own : kRiseTarget;
+    shape.endSeconds = kRiseSeconds + kTailMargin;
+    Sound out;
+    for (int pass = 0; pass < kRisePasses; ++pass) {
+        shape.endSemitones = std::clamp(glide, kRiseLeast, kRiseMost);
+        out = reshapeVoice(part, shape);
+        const double got = finalMovement(pitchTrack(out.samples, out.rate));
+        if (!std::isfinite(got) || got >= kRiseTarget - 0.5 || shape.endSemitones >= kRiseMost) break;
+        glide = shape.endSemitones + (kRiseTarget - got);
     }
-    Sound s = trimSpeech(resample(raw, layout::kSampleRate), layout::kMaxInnerPause);
+    return out;
+}
+
+}  // namespace
+
+Sound ClipCache::make(const ClipRequest& r, Festival& festival, bool& limited, std::vector<SentenceSpan>& spans) const {
+    using namespace layout;
+    Sound s{kSampleRate, {}};
+    if (!r.recording.empty()) {
+        s = trimSpeech(resample(readSound(r.recording), kSampleRate), kMaxInnerPause);
+    } else {
+        const Voice& v = *r.voice;
+        const auto gap = static_cast<std::size_t>(kSentenceGap * kSampleRate);
+        for (const SpokenSentence& sentence : splitSentences(r.text)) {
+            Sound part =
+                v.engine == Engine::Flite ? fliteSynthesize(v, sentence.text) : festival.synthesize(v, sentence.text);
+            part = trimSpeech(resample(part, kSampleRate), kMaxInnerPause);
+            if (part.samples.empty()) throw std::runtime_error("no speech in \"" + sentence.text + "\"");
+            VoiceShape shape{v.semitones, v.formants, 0, 0};
+            if (sentence.tune == Tune::Rising) {
+                part = riseAtEnd(part, shape);
+            } else if (shape.changes()) {
+                part = reshapeVoice(part, shape);
+            }
+            if (!s.samples.empty()) s.samples.insert(s.samples.end(), gap, 0.0f);
+            const auto begin = static_cast<long long>(s.samples.size());
+            s.samples.insert(s.samples.end(), part.samples.begin(), part.samples.end());
+            spans.push_back({begin, static_cast<long long>(s.samples.size()), sentence.tune, sentence.text});
+        }
+    }
     if (s.seconds() < 0.2) throw std::runtime_error("no speech found in it");
-    limited = normalise(s, layout::kTargetLufs, layout::kMaxTruePeakDb).limited;
+    limited = normalise(s, kTargetLufs, kMaxTruePeakDb).limited;
     return s;
+}
+
+namespace {
+
+const char* tuneName(Tune t) { return t == Tune::Rising ? "rising" : t == Tune::Falling ? "falling" : "statement"; }
+
+fs::path spansFile(const fs::path& clip) {
+    fs::path f = clip;
+    return f.replace_extension(".spans");
+}
+
+void writeSpans(const fs::path& clip, const std::vector<SentenceSpan>& spans) {
+    const fs::path file = spansFile(clip);
+    fs::path tmp = file;
+    tmp += ".part";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        for (const SentenceSpan& sp : spans)
+            out << sp.begin << '\t' << sp.end << '\t' << tuneName(sp.tune) << '\t' << sp.text << '\n';
+        if (!out.flush()) throw std::runtime_error(file.string() + ": cannot be written");
+    }
+    fs::rename(tmp, file);
+}
+
+}  // namespace
+
+std::vector<SentenceSpan> readSpans(const fs::path& clip) {
+    std::vector<SentenceSpan> spans;
+    std::ifstream in(spansFile(clip));
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        SentenceSpan sp;
+        std::string tune;
+        if (!(fields >> sp.begin >> sp.end >> tune)) continue;
+        sp.tune = tune == "rising" ? Tune::Rising : tune == "falling" ? Tune::Falling : Tune::Statement;
+        std::getline(fields >> std::ws, sp.text);
+        spans.push_back(sp);
+    }
+    return spans;
 }
 
 std::vector<fs::path> ClipCache::prepare(const std::vector<ClipRequest>& requests, ClipStats& stats) {
@@ -117,8 +199,10 @@ std::vector<fs::path> ClipCache::prepare(const std::vector<ClipRequest>& request
             const ClipRequest& r = requests[todo[t]];
             try {
                 bool lim = false;
-                Sound s = make(r, festival, lim);
+                std::vector<SentenceSpan> spans;
+                Sound s = make(r, festival, lim, spans);
                 limited += lim;
+                writeSpans(files[todo[t]], spans);
                 writeFlac(files[todo[t]], s, 24);
             } catch (const std::exception& e) {
                 std::lock_guard lock(errorMutex);

@@ -1,6 +1,7 @@
 #pragma once
-// The sentence clips of the course: each is synthesized (or taken from a
-// real recording), then resampled, trimmed and loudness-normalised, and kept
+// The sentence clips of the course: each is synthesized sentence by
+// sentence (or taken from a real recording, unchanged), then resampled,
+// trimmed, joined with pauses and loudness-normalised, and kept
 // in a cache folder under a hash of everything that shapes it. A rebuild
 // redoes only the clips whose text, voice, recording or processing changed,
 // spread over worker threads.
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "tools/coursebuild/audio.h"
+#include "tools/coursebuild/sentences.h"
 #include "tools/coursebuild/speech.h"
 
 namespace cb {
@@ -19,7 +21,18 @@ struct ClipRequest {
     std::string text;                 // what is said
     const Voice* voice = nullptr;     // the synthesized voice, when there is no recording
     std::filesystem::path recording;  // a real recording that replaces the voice, if any
+    std::string pronunciations;       // the course's own entries for the words of the text
 };
+
+// Where each sentence of a synthesized clip lies in it, in samples, and the
+// tune its end was given; kept beside the clip ("KEY.spans") for the speech
+// report. A recording has none.
+struct SentenceSpan {
+    long long begin = 0, end = 0;
+    Tune tune = Tune::Statement;
+    std::string text;
+};
+std::vector<SentenceSpan> readSpans(const std::filesystem::path& clip);
 
 struct ClipStats {
     int made = 0, cached = 0, limited = 0;
@@ -38,7 +51,7 @@ public:
     static std::string key(const ClipRequest& r);
 
 private:
-    Sound make(const ClipRequest& r, Festival& festival, bool& limited) const;
+    Sound make(const ClipRequest& r, Festival& festival, bool& limited, std::vector<SentenceSpan>& spans) const;
 
     std::filesystem::path dir_;
     std::string festival_;

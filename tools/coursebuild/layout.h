@@ -40,6 +40,20 @@ inline constexpr double kLeadMargin = 0.030;
 inline constexpr double kTailMargin = 0.080;
 // A pause inside a sentence longer than this is shortened to it.
 inline constexpr double kMaxInnerPause = 0.70;
+// The sentences of one line are spoken one by one and joined with this
+// silence; with the margins kept at either side the pause a listener hears
+// is about 0.4 s (a comma inside a sentence keeps the engine's shorter one).
+inline constexpr double kSentenceGap = 0.30;
+// A yes/no question ends on a rise: over the last stretch of the sentence
+// (roughly its last stressed syllable on) the pitch glides up far enough to
+// turn the engine's own ending (most fall) into a rise of the target size,
+// but never less than the least nor more than the most glide.
+inline constexpr double kRiseTarget = 5.0;  // semitones, as pitch.h measures the end
+inline constexpr double kRiseLeast = 4.0, kRiseMost = 12.0;
+inline constexpr double kRiseSeconds = 0.55;
+// The rise is measured on the result and the glide corrected, at most this
+// many times in all.
+inline constexpr int kRisePasses = 3;
 
 // ---- The lesson tracks ---------------------------------------------------
 

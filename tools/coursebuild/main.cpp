@@ -4,7 +4,11 @@
 // timelines and copies the art, the fonts and the root scene.
 //
 //   coursebuild --course DIR --out PACK --cache DIR --fonts DIR
-//               [--font-licence FILE] [--festival PROGRAM] [--jobs N]
+//               [--font-licence FILE] [--festival PROGRAM] [--dictionary FILE]
+//               [--jobs N]
+//
+// --dictionary: the synthesizers' pronouncing dictionary; the build lists
+// the words of the course that are in neither it nor course/lexicon.txt.
 
 #include <sched.h>
 #include <signal.h>
@@ -13,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -23,6 +28,7 @@
 #include "tools/coursebuild/clips.h"
 #include "tools/coursebuild/course_sources.h"
 #include "tools/coursebuild/layout.h"
+#include "tools/coursebuild/lexicon.h"
 #include "tools/coursebuild/quiz_panel.h"
 #include "tools/coursebuild/symbols.h"
 #include "tools/coursebuild/tracks.h"
@@ -33,7 +39,7 @@ using namespace cb;
 namespace {
 
 struct Options {
-    fs::path course, out, cache, fonts, fontLicence;
+    fs::path course, out, cache, fonts, fontLicence, dictionary;
     std::string festival = "festival";
     int jobs = 0;
 };
@@ -79,6 +85,8 @@ Options parseOptions(int argc, char** argv) {
             o.fonts = value();
         else if (a == "--font-licence")
             o.fontLicence = value();
+        else if (a == "--dictionary")
+            o.dictionary = value();
         else if (a == "--festival")
             o.festival = value();
         else if (a == "--jobs")
@@ -89,7 +97,7 @@ Options parseOptions(int argc, char** argv) {
     if (o.course.empty() || o.out.empty() || o.cache.empty() || o.fonts.empty())
         throw std::runtime_error(
             "usage: coursebuild --course DIR --out PACK --cache DIR --fonts DIR [--font-licence FILE] "
-            "[--festival PROGRAM] [--jobs N]");
+            "[--festival PROGRAM] [--dictionary FILE] [--jobs N]");
     if (o.jobs == 0) o.jobs = usableCpus();
     return o;
 }
@@ -223,7 +231,16 @@ private:
 
 // What each clip says, and in which voice: one clip per page (a recording
 // where the course has one), then each track's closing line.
-std::vector<ClipRequest> clipRequests(const Course& course) {
+// The course's own pronunciations of the words of `text`, for the cache key.
+std::string pronunciationsOf(const std::string& text, const std::vector<Pronunciation>& lexicon) {
+    std::string out;
+    const std::vector<std::string> words = lexiconWords(text);
+    for (const Pronunciation& p : lexicon)
+        if (std::find(words.begin(), words.end(), p.word) != words.end()) out += fliteEntry(p) + "\n";
+    return out;
+}
+
+std::vector<ClipRequest> clipRequests(const Course& course, const std::vector<Pronunciation>& lexicon) {
     std::vector<ClipRequest> requests;
     int page = 0;
     for (const Lesson& l : course.lessons) {
@@ -233,6 +250,7 @@ std::vector<ClipRequest> clipRequests(const Course& course) {
             ClipRequest r;
             r.where = l.file.string() + ":" + std::to_string(s.line);
             r.text = s.text;
+            r.pronunciations = pronunciationsOf(s.text, lexicon);
             r.voice = sp.voice.empty() ? &defaultVoice(s.code) : findVoice(sp.voice);
             if (!r.voice) {
                 std::string known;
@@ -240,6 +258,9 @@ std::vector<ClipRequest> clipRequests(const Course& course) {
                 throw SourceError(l.file.string() + ":" + std::to_string(sp.line) + ": unknown voice '" + sp.voice +
                                   "' (the voices are " + known + ")");
             }
+            if (r.voice->sex != s.code[0])
+                throw SourceError(l.file.string() + ":" + std::to_string(sp.line) + ": the voice '" + sp.voice +
+                                  "' is not a " + (s.code[0] == 'W' ? "woman's" : "man's"));
             for (const char* ext : {".flac", ".wav"}) {
                 fs::path rec = course.dir / "recordings" / (std::to_string(page) + ext);
                 if (r.recording.empty() && fs::exists(rec)) r.recording = rec;
@@ -256,9 +277,55 @@ std::vector<ClipRequest> clipRequests(const Course& course) {
     for (const lp::lesson::TrackSpan& t : lp::lesson::kTrackSpans) {
         auto it = course.closing.find(t.name);
         if (it == course.closing.end()) throw SourceError(head + ": 'closing " + t.name + ":' is missing");
-        requests.push_back({head + " (closing " + t.name + ")", it->second, findVoice("slt"), {}});
+        requests.push_back({head + " (closing " + t.name + ")",
+                            it->second,
+                            findVoice("slt"),
+                            {},
+                            pronunciationsOf(it->second, lexicon)});
     }
     return requests;
+}
+
+// The words the engines would have to guess, one a line, in the cache
+// (guessed-words.txt) and as a warning: each wants an entry in
+// course/lexicon.txt.
+void reportGuessedWords(const Course& course, const std::vector<Pronunciation>& lexicon, const fs::path& dictionary,
+                        const fs::path& cache, const std::function<void(std::string)>& warn) {
+    std::vector<std::string> words;
+    auto add = [&](const std::string& text) {
+        for (std::string& w : lexiconWords(text)) words.push_back(std::move(w));
+    };
+    for (const Lesson& l : course.lessons)
+        for (const Sentence& s : l.dialogue) add(s.text);
+    for (const auto& [track, line] : course.closing) add(line);
+    const std::vector<std::string> guessed = guessedWords(words, readDictionaryWords(dictionary), lexicon);
+    std::string list;
+    for (const std::string& w : guessed) list += w + "\n";
+    writeFile(cache / "guessed-words.txt", list);
+    if (!guessed.empty()) {
+        std::string shown;
+        for (const std::string& w : guessed) shown += (shown.empty() ? "" : ", ") + w;
+        warn(std::to_string(guessed.size()) + " words are not in the synthesizers' lexicon and get a guessed " +
+             "pronunciation (add them to course/lexicon.txt): " + shown);
+    }
+}
+
+// The spoken pages for the speech report: one line a page, tab-separated:
+// page, lesson, speaker code, speaker name, voice, clip file (recordings
+// are listed as voice "recording").
+void writeSpeechList(const Course& course, const std::vector<ClipRequest>& requests, const std::vector<fs::path>& clips,
+                     const fs::path& cache) {
+    std::string out;
+    std::size_t i = 0;
+    for (const Lesson& l : course.lessons)
+        for (const Sentence& s : l.dialogue) {
+            const ClipRequest& r = requests[i];
+            out += std::to_string(i + 1) + "\t" + std::to_string(l.number) + "\t" + s.code + "\t" +
+                   l.speaker(s.code)->name + "\t" + (r.recording.empty() ? r.voice->name : "recording") + "\t" +
+                   clips[i].string() + "\n";
+            ++i;
+        }
+    writeFile(cache / "speech.tsv", out);
 }
 
 // Lays out the three tracks and records each one whose clips or layout
@@ -376,9 +443,14 @@ int run(const Options& o) {
     for (const std::string& w : speakerMismatches(course)) warn(w);
 
     // The speech, then the tracks.
-    const std::vector<ClipRequest> requests = clipRequests(course);
+    const std::vector<Pronunciation> lexicon = readLexicon(o.course / "lexicon.txt");
+    usePronunciations(lexicon);
+    const std::vector<ClipRequest> requests = clipRequests(course, lexicon);
+    fs::create_directories(o.cache);
+    if (!o.dictionary.empty()) reportGuessedWords(course, lexicon, o.dictionary, o.cache, warn);
     ClipStats stats;
     const std::vector<fs::path> clips = ClipCache(o.cache, o.festival, o.jobs).prepare(requests, stats);
+    writeSpeechList(course, requests, clips, o.cache);
     std::vector<long long> samples;
     for (const fs::path& f : clips) samples.push_back(clipSamples(f));
     const std::vector<TrackLayout> tracks = recordTracks(course, clips, samples, o.cache, pack);

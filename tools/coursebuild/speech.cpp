@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -21,6 +23,9 @@ extern "C" {
 #include <flite/flite.h>
 cst_voice* register_cmu_us_rms(const char* voxdir);
 cst_voice* register_cmu_us_awb(const char* voxdir);
+cst_voice* register_cmu_us_kal16(const char* voxdir);
+cst_voice* register_cmu_us_slt(const char* voxdir);
+cst_lexicon* cmu_lex_init(void);
 }
 
 extern char** environ;
@@ -29,19 +34,39 @@ namespace cb {
 namespace fs = std::filesystem;
 
 // The stretches come from measuring each voice on the course's sentences
-// (coursebuild prints the words a minute per voice after every build).
-// Festival's HTS voices take their durations from the voice's own models and
-// ignore Festival's Duration_Stretch, so their stretch becomes the HTS
-// engine's speed ("-r", its inverse).
+// (coursebuild prints the words a minute per voice after every build): each
+// speaks at about 130 words a minute, pauses included. Festival's HTS voice
+// takes its durations from its own models and ignores Duration_Stretch, so
+// its stretch becomes the HTS engine's speed ("-r", its inverse).
+//
+// Debian has one woman's voice for English (slt, as an HTS voice in
+// Festival and as a unit-selection voice in flite) and a few men (rms, awb,
+// kal in flite; the Festival diphone voices kal and ked sound far more
+// mechanical, and the recognizer of the speech report understood ked worst
+// of all, so they are not used). The other voices are these with another
+// pitch and another vocal-tract length: the pitch moves in semitones with
+// the formants kept, and the formants move on their own by up to 15 %, as
+// between two people of the same sex. The speech report's recognizer
+// understands slt better with its pitch and formants lower and the men
+// with their formants a little higher, and worse the higher a voice's pitch
+// goes, so the changes lean that way (docs/course-audio.md has the trials).
 const std::vector<Voice>& voices() {
     static const std::vector<Voice> all{
-        {"slt", Engine::Festival, "cmu_us_slt_arctic_hts", 1.30, 0},
-        // The second woman: the same voice three and a half semitones lower
-        // with its formants kept, which sounds like an older woman rather
-        // than a slowed-down tape.
-        {"slt-low", Engine::Festival, "cmu_us_slt_arctic_hts", 1.32, -3.5},
-        {"rms", Engine::Flite, "cmu_us_rms", 1.16, 0},
-        {"awb", Engine::Flite, "cmu_us_awb", 1.26, 0},
+        {"slt", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, -0.5, 0.93, "clear, mid-pitched"},
+        {"slt-bright", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, 1.0, 0.91, "higher and lighter"},
+        {"slt-high", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, 2.5, 0.88, "high, young"},
+        {"slt-warm", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, -1.5, 0.90, "lower and fuller"},
+        {"slt-round", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, 0.5, 0.87, "rounder, darker"},
+        {"slt-mature", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, -0.3, 0.85, "an older woman"},
+        {"slt-unit", 'W', Engine::Flite, "cmu_us_slt", 1.48, 0, 0.92, "the same woman recorded another way"},
+        {"rms", 'M', Engine::Flite, "cmu_us_rms", 1.33, 0, 1.03, "low, calm"},
+        {"rms-light", 'M', Engine::Flite, "cmu_us_rms", 1.33, 1.5, 1.06, "lighter"},
+        {"rms-young", 'M', Engine::Flite, "cmu_us_rms", 1.33, 3.0, 1.08, "higher, a younger man"},
+        {"rms-bright", 'M', Engine::Flite, "cmu_us_rms", 1.33, 4.5, 1.10, "high and light, a young man"},
+        {"awb", 'M', Engine::Flite, "cmu_us_awb", 1.44, 0, 1.02, "Scottish, mid-pitched"},
+        {"kal", 'M', Engine::Flite, "cmu_us_kal16", 1.58, 0, 1.04, "even, American"},
+        {"kal-soft", 'M', Engine::Flite, "cmu_us_kal16", 1.58, -1.0, 1.08, "kal, softer and rounder"},
+        {"kal-bright", 'M', Engine::Flite, "cmu_us_kal16", 1.58, 2.0, 1.06, "kal, higher and brighter"},
     };
     return all;
 }
@@ -53,18 +78,15 @@ const Voice* findVoice(const std::string& name) {
 }
 
 const Voice& defaultVoice(const std::string& code) {
-    const char* name = code == "W1"     ? "slt"
-                       : code == "W2"   ? "slt-low"
-                       : code == "M2"   ? "awb"
-                       : code[0] == 'W' ? "slt"
-                                        : "rms";
-    return *findVoice(name);
+    const bool second = code.size() > 1 && code[1] != '1';
+    return *findVoice(code[0] == 'W' ? (second ? "slt-warm" : "slt") : (second ? "kal" : "rms"));
 }
 
 std::string voiceSettings(const Voice& v) {
+    static const char* engines[] = {"flite", "festival-hts"};
     std::ostringstream s;
-    s << v.name << '/' << (v.engine == Engine::Flite ? "flite" : "festival") << '/' << v.engineVoice << "/stretch "
-      << v.stretch << "/semitones " << v.semitones;
+    s << v.name << '/' << engines[static_cast<int>(v.engine)] << '/' << v.engineVoice << "/stretch " << v.stretch
+      << "/semitones " << v.semitones << "/formants " << v.formants;
     return s.str();
 }
 
@@ -83,24 +105,47 @@ std::string schemeString(const std::string& text) {
     return out + "\"";
 }
 
-// ---- flite ------------------------------------------------------------
+// ---- pronunciations -----------------------------------------------------
 
 namespace {
 std::mutex fliteMutex;
+std::vector<std::string> festivalEntries;  // set once before the workers start
+
+cst_lexicon* fliteLexicon() {
+    static cst_lexicon* lex = cmu_lex_init();
+    return lex;
+}
+}  // namespace
+
+void usePronunciations(const std::vector<Pronunciation>& lexicon) {
+    std::lock_guard lock(fliteMutex);
+    cst_lexicon* lex = fliteLexicon();
+    for (const Pronunciation& p : lexicon) {
+        const std::string entry = fliteEntry(p);
+        cst_val* e = cst_lex_make_entry(lex, entry.c_str());
+        if (!e) throw std::runtime_error("flite does not take the pronunciation '" + entry + "'");
+        lex->lex_addenda = cons_val(e, lex->lex_addenda);
+        festivalEntries.push_back(festivalEntry(p));
+    }
+}
+
+// ---- flite ------------------------------------------------------------
+
+namespace {
 
 cst_voice* fliteVoice(const std::string& name) {
     static bool ready = false;
-    static cst_voice* rms = nullptr;
-    static cst_voice* awb = nullptr;
+    static std::map<std::string, cst_voice*> all;
     if (!ready) {
         flite_init();
-        rms = register_cmu_us_rms(nullptr);
-        awb = register_cmu_us_awb(nullptr);
+        all["cmu_us_rms"] = register_cmu_us_rms(nullptr);
+        all["cmu_us_awb"] = register_cmu_us_awb(nullptr);
+        all["cmu_us_kal16"] = register_cmu_us_kal16(nullptr);
+        all["cmu_us_slt"] = register_cmu_us_slt(nullptr);
         ready = true;
     }
-    if (name == "cmu_us_rms") return rms;
-    if (name == "cmu_us_awb") return awb;
-    return nullptr;
+    auto it = all.find(name);
+    return it == all.end() ? nullptr : it->second;
 }
 }  // namespace
 
@@ -230,7 +275,11 @@ Sound Festival::synthesize(const Voice& v, const std::string& text) {
     if (pid_ < 0) start();
     const std::string voice = v.engineVoice;
     if (voice_ != voice) {
-        send("(voice_" + voice + ")");
+        // Selecting a voice selects its lexicon: the course's entries go in
+        // after it.
+        std::string cmd = "(voice_" + voice + ")";
+        for (const std::string& e : festivalEntries) cmd += "\n(lex.add.entry '" + e + ")";
+        send(cmd);
         voice_ = voice;
     }
     const fs::path wav = dir_ / ("festival-" + std::to_string(id_) + ".wav");
@@ -238,8 +287,8 @@ Sound Festival::synthesize(const Voice& v, const std::string& text) {
     const std::string marker = "@@coursebuild " + std::to_string(id_) + " " + std::to_string(++serial_) + "@@";
     std::ostringstream cmd;
     cmd << "(set! hts_engine_params (append " << voice << "::hts_engine_params (list (list \"-r\" " << 1.0 / v.stretch
-        << "))))\n"
-        << "(utt.save.wave (utt.synth (Utterance Text " << schemeString(text) << ")) " << schemeString(wav.string())
+        << "))))\n";
+    cmd << "(utt.save.wave (utt.synth (Utterance Text " << schemeString(text) << ")) " << schemeString(wav.string())
         << " 'riff)\n"
         << "(format t \"" << marker << "\\n\")(fflush nil)";
     send(cmd.str());

@@ -1,9 +1,10 @@
 #pragma once
 // The voices of the course and the engines behind them. flite runs in this
 // process as a library; Festival runs as one long-lived child process per
-// worker thread, fed Scheme on its standard input. Each voice carries its
-// own stretch, measured so that every voice speaks at about 150 words a
-// minute, slow enough for learners to follow.
+// worker thread, fed Scheme on its standard input. A voice is an engine's
+// voice with its own pace, and, for the course's many speakers, a pitch and
+// a vocal-tract size of its own (a formant-preserving pitch shift and a
+// formant scaling after synthesis).
 
 #include <filesystem>
 #include <memory>
@@ -11,28 +12,35 @@
 #include <vector>
 
 #include "tools/coursebuild/audio.h"
+#include "tools/coursebuild/lexicon.h"
 
 namespace cb {
 
-enum class Engine { Flite, Festival };
+enum class Engine { Flite, FestivalHts };
 
 struct Voice {
     const char* name;  // what a lesson's "| voice NAME" selects
+    char sex;          // 'W' or 'M': the speakers it may speak for
     Engine engine;
-    const char* engineVoice;  // flite: cmu_us_rms / cmu_us_awb; Festival: the voice function's name
+    const char* engineVoice;  // flite: cmu_us_rms, ...; Festival: the voice function's name
     double stretch;           // durations times this (>1: slower)
-    double semitones;         // pitch shift after synthesis, formants kept (0: none)
+    double semitones;         // pitch shift after synthesis (0: none)
+    double formants;          // formant scale after synthesis (1: the voice's own; >1: a smaller person)
+    const char* character;    // a few words on how it sounds, for the course's notes
 };
 
 // All voices; nullptr for an unknown name.
 const Voice* findVoice(const std::string& name);
 const std::vector<Voice>& voices();
 // The voice of a speaker code when the lesson names none: W1 -> slt,
-// W2 -> slt-low, M1 -> rms, M2 -> awb, others by their letter.
+// other women -> slt-warm, M1 -> rms, other men -> kal.
 const Voice& defaultVoice(const std::string& code);
 // Everything about a voice that shapes its sound, for the cache key.
 std::string voiceSettings(const Voice& v);
 
+// Adds the course's own pronunciations to both engines' lexicons; call once
+// before any synthesis.
+void usePronunciations(const std::vector<Pronunciation>& lexicon);
 // One Festival process, started on first use and ended on destruction.
 class Festival {
 public:

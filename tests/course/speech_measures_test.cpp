@@ -1,0 +1,71 @@
+// The speech report's yardsticks on sounds whose answer is known: the pitch
+// of a tone, the movement at the end of a gliding one, where a sound is
+// loud, and the word error count.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "tools/coursebuild/pitch.h"
+#include "tools/speech-report/measures.h"
+
+namespace {
+
+constexpr int kRate = 16000;
+
+// A harmonic-rich tone whose pitch moves from f0 by `glide` semitones over
+// its last `glideSeconds`, like a voice rather than a pure sine.
+std::vector<float> tone(double f0, double seconds, double glide = 0, double glideSeconds = 0.5) {
+    std::vector<float> out(static_cast<std::size_t>(seconds * kRate));
+    double phase = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double into = std::clamp((t - (seconds - glideSeconds)) / glideSeconds, 0.0, 1.0);
+        phase += 2 * std::numbers::pi * f0 * std::pow(2.0, glide * into / 12) / kRate;
+        out[i] = static_cast<float>(0.3 * std::sin(phase) + 0.15 * std::sin(2 * phase) + 0.08 * std::sin(3 * phase));
+    }
+    return out;
+}
+
+TEST(SpeechMeasures, PitchAndTheMovementAtTheEnd) {
+    for (double f0 : {90.0, 170.0, 240.0})
+        EXPECT_NEAR(cb::voicedMedian(cb::pitchTrack(tone(f0, 1.0), kRate)), f0, f0 * 0.02);
+    EXPECT_NEAR(cb::finalMovement(cb::pitchTrack(tone(170, 1.5), kRate)), 0, 0.3);
+    // A glide over the last 0.5 s: the end stands about that far above the
+    // stretch 0.35-0.6 s before it (which the glide barely reaches).
+    EXPECT_NEAR(cb::finalMovement(cb::pitchTrack(tone(120, 1.5, 6), kRate)), 6 * 0.85, 0.8);
+    EXPECT_NEAR(cb::finalMovement(cb::pitchTrack(tone(200, 1.5, -4), kRate)), -4 * 0.85, 0.8);
+    // Silence has no pitch.
+    EXPECT_TRUE(std::isnan(cb::finalMovement(cb::pitchTrack(std::vector<float>(kRate, 0.0f), kRate))));
+    EXPECT_TRUE(cb::pitchTrack({}, kRate).empty());
+}
+
+TEST(SpeechMeasures, WhereASoundIsLoud) {
+    std::vector<float> s(kRate, 0.0f);
+    const std::vector<float> t = tone(150, 0.25);
+    std::copy(t.begin(), t.end(), s.begin() + kRate / 2);
+    const sr::Sounding got = sr::soundingSpan(s, kRate, 0, kRate, -45);
+    EXPECT_NEAR(got.first, kRate / 2, kRate / 100);
+    EXPECT_NEAR(got.last, kRate / 2 + kRate / 4, kRate / 100);
+    const sr::Sounding none = sr::soundingSpan(s, kRate, 0, kRate / 4, -45);
+    EXPECT_EQ(none.first, none.last);
+}
+
+TEST(SpeechMeasures, WordErrors) {
+    using W = std::vector<std::string>;
+    EXPECT_EQ(sr::comparableWords("Certainly, that's twenty-four pounds!"),
+              (W{"certainly", "that's", "twenty", "four", "pounds"}));
+    const std::vector<std::tuple<std::string, std::string, int>> cases{
+        {"of course", "of course", 0},
+        {"of course", "of chorus", 1},                 // a substitution
+        {"have a good evening", "have a evening", 1},  // a deletion
+        {"thank you", "funky and and", 3},             // two substitutions and an insertion
+        {"", "hello", 1},
+        {"hello", "", 1},
+    };
+    for (const auto& [ref, hyp, want] : cases)
+        EXPECT_EQ(sr::wordErrors(sr::comparableWords(ref), sr::comparableWords(hyp)), want) << ref << " / " << hyp;
+}
+
+}  // namespace

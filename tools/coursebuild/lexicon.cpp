@@ -1,0 +1,151 @@
+#include "tools/coursebuild/lexicon.h"
+
+#include <cctype>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "tools/coursebuild/course_sources.h"
+
+namespace cb {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The CMU phone set; a vowel carries its stress, 1 or 0 (both engines' CMU
+// lexicons know no secondary stress).
+const std::set<std::string> kConsonants{"b",  "ch", "d", "dh", "f",  "g", "hh", "jh", "k", "l", "m", "n",
+                                        "ng", "p",  "r", "s",  "sh", "t", "th", "v",  "w", "y", "z", "zh"};
+const std::set<std::string> kVowels{"aa", "ae", "ah", "ao", "aw", "ax", "ay", "eh",
+                                    "er", "ey", "ih", "iy", "ow", "oy", "uh", "uw"};
+
+bool isVowel(const std::string& phone) {
+    return phone.size() > 1 && (phone.back() == '0' || phone.back() == '1') &&
+           kVowels.count(phone.substr(0, phone.size() - 1));
+}
+
+}  // namespace
+
+std::vector<Pronunciation> readLexicon(const fs::path& file) {
+    std::vector<Pronunciation> out;
+    std::ifstream in(file);
+    if (!in) return out;
+    std::set<std::string> seen;
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        auto fail = [&](const std::string& what) {
+            throw SourceError(file.string() + ":" + std::to_string(number) + ": " + what);
+        };
+        std::istringstream words(line);
+        std::string word;
+        if (!(words >> word) || word[0] == '#') continue;
+        Pronunciation p;
+        p.line = number;
+        for (unsigned char c : word) {
+            if (!std::isalpha(c) && c != '\'') fail("'" + word + "' is not a word of letters");
+            p.word += static_cast<char>(std::tolower(c));
+        }
+        if (!seen.insert(p.word).second) fail("'" + p.word + "' has a pronunciation already");
+        p.syllables.emplace_back();
+        for (std::string phone; words >> phone;) {
+            if (phone == ".") {
+                p.syllables.emplace_back();
+                continue;
+            }
+            if (!isVowel(phone) && !kConsonants.count(phone))
+                fail("'" + phone + "' is not a CMU phone (vowels carry a stress digit: ih1, ax0)");
+            p.syllables.back().push_back(phone);
+        }
+        for (const auto& syl : p.syllables) {
+            int vowels = 0;
+            for (const auto& ph : syl) vowels += isVowel(ph);
+            if (vowels != 1) fail("every syllable of '" + p.word + "' needs exactly one vowel");
+        }
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+std::string fliteEntry(const Pronunciation& p) {
+    std::string out = p.word + " :";
+    for (const auto& syl : p.syllables)
+        for (const auto& ph : syl) out += " " + ph;
+    return out;
+}
+
+std::string festivalEntry(const Pronunciation& p) {
+    std::string out = "(\"" + p.word + "\" nil (";
+    bool first = true;
+    for (const auto& syl : p.syllables) {
+        if (!first) out += ' ';
+        first = false;
+        std::string phones;
+        char stress = '0';
+        for (const auto& ph : syl) {
+            phones += (phones.empty() ? "" : " ") + (isVowel(ph) ? ph.substr(0, ph.size() - 1) : ph);
+            if (isVowel(ph)) stress = ph.back();
+        }
+        out += "((" + phones + ") " + stress + ")";
+    }
+    return out + "))";
+}
+
+std::set<std::string> readDictionaryWords(const fs::path& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error(file.string() + ": the pronouncing dictionary cannot be read");
+    std::set<std::string> words;
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() < 3 || line[0] != '(' || line[1] != '"') continue;
+        const auto close = line.find('"', 2);
+        if (close != std::string::npos) words.insert(line.substr(2, close - 2));
+    }
+    if (words.empty()) throw std::runtime_error(file.string() + ": holds no dictionary entries");
+    return words;
+}
+
+std::vector<std::string> guessedWords(const std::vector<std::string>& words, const std::set<std::string>& dictionary,
+                                      const std::vector<Pronunciation>& lexicon) {
+    std::set<std::string> known = dictionary;
+    for (const Pronunciation& p : lexicon) known.insert(p.word);
+    std::set<std::string> guessed;
+    for (const std::string& w : words) {
+        std::string bare;  // the dictionary writes "don't" as "dont"
+        for (char c : w)
+            if (c != '\'') bare += c;
+        if (known.count(w) || known.count(bare)) continue;
+        if (w.size() > 2 && w.ends_with("'s") && known.count(w.substr(0, w.size() - 2))) continue;
+        guessed.insert(w);
+    }
+    return {guessed.begin(), guessed.end()};
+}
+
+std::vector<std::string> lexiconWords(const std::string& text) {
+    std::vector<std::string> out;
+    std::string w;
+    bool digit = false;
+    auto flush = [&] {
+        while (!w.empty() && w.back() == '\'') w.pop_back();
+        while (!w.empty() && w.front() == '\'') w.erase(0, 1);
+        if (!w.empty() && !digit) out.push_back(w);
+        w.clear();
+        digit = false;
+    };
+    for (unsigned char c : text) {
+        if (std::isalpha(c) || c == '\'') {
+            w += static_cast<char>(std::tolower(c));
+        } else if (std::isdigit(c)) {
+            digit = true;
+            w += static_cast<char>(c);
+        } else if (c == '-') {
+            flush();  // "twenty-four": two words to the lexicon
+        } else {
+            flush();
+        }
+    }
+    flush();
+    return out;
+}
+
+}  // namespace cb

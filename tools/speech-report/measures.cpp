@@ -1,0 +1,55 @@
+#include "tools/speech-report/measures.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+namespace sr {
+
+Sounding soundingSpan(const std::vector<float>& samples, int rate, long long from, long long to, double floorDb) {
+    const auto w = static_cast<long long>(0.010 * rate);
+    Sounding s{to, to};
+    bool any = false;
+    to = std::min<long long>(to, static_cast<long long>(samples.size()));
+    for (long long at = std::max(0LL, from); at + w <= to; at += w) {
+        double sum = 0;
+        for (long long i = at; i < at + w; ++i)
+            sum += static_cast<double>(samples[static_cast<std::size_t>(i)]) * samples[static_cast<std::size_t>(i)];
+        if (10 * std::log10(sum / static_cast<double>(w) + 1e-20) <= floorDb) continue;
+        if (!any) s.first = at;
+        any = true;
+        s.last = at + w;
+    }
+    return s;
+}
+
+std::vector<std::string> comparableWords(const std::string& text) {
+    std::vector<std::string> out;
+    std::string w;
+    for (unsigned char c : text + " ") {
+        if (std::isalnum(c) || c == '\'') {
+            w += static_cast<char>(std::tolower(c));
+        } else if (!w.empty()) {
+            while (!w.empty() && w.back() == '\'') w.pop_back();
+            while (!w.empty() && w.front() == '\'') w.erase(0, 1);
+            if (!w.empty()) out.push_back(w);
+            w.clear();
+        }
+    }
+    return out;
+}
+
+int wordErrors(const std::vector<std::string>& ref, const std::vector<std::string>& hyp) {
+    std::vector<int> row(hyp.size() + 1), next(hyp.size() + 1);
+    for (std::size_t j = 0; j <= hyp.size(); ++j) row[j] = static_cast<int>(j);
+    for (std::size_t i = 1; i <= ref.size(); ++i) {
+        next[0] = static_cast<int>(i);
+        for (std::size_t j = 1; j <= hyp.size(); ++j)
+            next[j] = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + (ref[i - 1] == hyp[j - 1] ? 0 : 1)});
+        std::swap(row, next);
+    }
+    return row[hyp.size()];
+}
+
+}  // namespace sr

@@ -1,0 +1,26 @@
+#pragma once
+// The measurements the speech report makes besides the pitch (which is the
+// course build's own, tools/coursebuild/pitch.h): where a sentence sounds,
+// and how far a recognizer's words are from the text.
+
+#include <string>
+#include <vector>
+
+namespace sr {
+
+// The first and one past the last 10 ms window louder than `floorDb`
+// (dBFS) within [from, to); first == last when none is.
+struct Sounding {
+    long long first = 0, last = 0;
+};
+Sounding soundingSpan(const std::vector<float>& samples, int rate, long long from, long long to, double floorDb);
+
+// The words of a text as they are compared: lower case, apostrophes kept,
+// hyphens and other marks break words.
+std::vector<std::string> comparableWords(const std::string& text);
+
+// The word edit distance (substitutions, insertions, deletions) between a
+// reference and a hypothesis.
+int wordErrors(const std::vector<std::string>& reference, const std::vector<std::string>& hypothesis);
+
+}  // namespace sr
