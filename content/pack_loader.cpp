@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <map>
+#include <set>
 
 #include "content/json_reader.h"
 #include "content/pack_files.h"
@@ -51,7 +51,8 @@ const char* const kManifest = "pack.json";
 
 // Calls fn(item, path) for every child placement of a symbol: those of its
 // timeline (a button's looks hold none; the symbol reader refuses them).
-void forEachChild(const SymbolDef& s, const std::function<void(const Item&, const std::string&)>& fn) {
+template <class Fn>
+void forEachChild(const SymbolDef& s, Fn fn) {
     for (std::size_t i = 0; i < s.items.size(); ++i)
         if (s.items[i].isChild()) fn(s.items[i], elementPath("items", i));
 }
@@ -76,7 +77,7 @@ public:
         for (std::size_t i = 0; i < includes.size(); ++i) readInclude(at, elementPath("include", i), includes[i]);
         checkRoot(r);
         checkReferences();
-        checkCycles();
+        checkNesting();
         return std::move(pack_);
     }
 
@@ -155,6 +156,8 @@ private:
             const Where at{file.file, name};
             if (const SymbolDef* earlier = pack_.symbol(name))
                 fail(at, "", "the symbol is already defined in " + earlier->file);
+            if (pack_.symbols.size() == kSymbolsMax)
+                fail(at, "", "the pack holds more than " + std::to_string(kSymbolsMax) + " symbols");
             pack_.symbols.emplace(name, readSymbol(at, def, ctx));
         }
     }
@@ -178,23 +181,64 @@ private:
     }
 
     // A symbol may not contain itself, directly or through others: creating
-    // it would never end.
-    void checkCycles() {
-        std::map<std::string, int> state;  // 0: not seen, 1: being visited, 2: done
-        std::vector<std::string> chain;
-        std::function<void(const SymbolDef&)> visit = [&](const SymbolDef& s) {
-            state[s.name] = 1;
-            chain.push_back(s.name);
-            forEachChild(s, [&](const Item& item, const std::string& path) {
-                int& st = state[item.symbol];
-                if (st == 1) failCycle(s, item.symbol, path, chain);
-                if (st == 0) visit(*pack_.symbol(item.symbol));
-            });
-            chain.pop_back();
-            state[s.name] = 2;
+    // it would never end. Nor may children nest deeper than kNestingMax: the
+    // player walks the tree of clips level by level. One depth-first walk
+    // with its own stack checks both, however the pack is shaped.
+    void checkNesting() {
+        struct Step {
+            const SymbolDef* symbol;
+            std::size_t next = 0;  // the item to look at next
+            int height = 1;        // levels of the subtree below, this one included
         };
-        for (const auto& [name, s] : pack_.symbols)
-            if (state[name] == 0) visit(s);
+        std::map<std::string, int> height;  // finished symbols
+        std::set<std::string> open;         // on the stack
+        std::vector<Step> stack;
+        std::vector<std::string> chain;
+        for (const auto& [name, first] : pack_.symbols) {
+            if (height.count(name)) continue;
+            stack.push_back({&first});
+            open.insert(name);
+            chain.push_back(name);
+            while (!stack.empty()) {
+                Step& top = stack.back();
+                const auto& items = top.symbol->items;
+                if (top.next < items.size()) {
+                    std::size_t i = top.next++;
+                    const Item& item = items[i];
+                    if (!item.isChild()) continue;
+                    if (open.count(item.symbol)) failCycle(*top.symbol, item.symbol, elementPath("items", i), chain);
+                    auto done = height.find(item.symbol);
+                    if (done != height.end()) {
+                        raise(top, done->second + 1, i);
+                        continue;
+                    }
+                    stack.push_back({pack_.symbol(item.symbol)});
+                    open.insert(item.symbol);
+                    chain.push_back(item.symbol);
+                    continue;
+                }
+                int h = top.height;
+                const std::string& finished = top.symbol->name;
+                height[finished] = h;
+                open.erase(finished);
+                chain.pop_back();
+                stack.pop_back();
+                if (!stack.empty()) {
+                    Step& parent = stack.back();
+                    raise(parent, h + 1, parent.next - 1);
+                }
+            }
+        }
+    }
+
+    // A step's subtree gains a level through its item `i`.
+    template <class Step>
+    static void raise(Step& step, int height, std::size_t i) {
+        if (height <= step.height) return;
+        step.height = height;
+        if (height > kNestingMax)
+            fail(Where{step.symbol->file, step.symbol->name}, memberPath(elementPath("items", i), "symbol"),
+                 "nesting deeper than " + std::to_string(kNestingMax) + " levels of children");
     }
 
     [[noreturn]] static void failCycle(const SymbolDef& s, const std::string& target, const std::string& path,

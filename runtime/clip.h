@@ -108,6 +108,7 @@ private:
 
     void enterFrame(int f);
     void syncChildren(std::vector<Clip*>& created);
+    void makeChildren(std::vector<Clip*>& made);
     void runInitialActions();
     void runAction(int f);
     bool isStopFrame(int f) const;
@@ -136,7 +137,7 @@ private:
     bool handCursor_ = false;
     bool inPlayList_ = false;
     std::uint64_t enterSerial_ = 0;  // bumped on every frame entered
-    bool entered_ = false;  // the creation frame's actions have run
+    bool entered_ = false;           // the creation frame's actions have run
     ButtonState buttonState_ = ButtonState::Up;
     ColourTransform colour_;
     std::string text_;

@@ -38,14 +38,24 @@ const FrameActions* Stage::actionsFor(std::string_view path) const {
     return it == actions_.end() ? nullptr : &it->second;
 }
 
+// Makes the clip and the subtree of its first frame. The walk keeps its own
+// stack, so the depth of the tree costs no call depth; clips are registered
+// in pre-order (a parent before its children, siblings bottom first).
 std::unique_ptr<Clip> Stage::create(const SymbolDef& def, std::string name, Clip* parent, const Item* placement) {
-    auto c = std::make_unique<Clip>(*this, def, std::move(name), parent, placement);
-    c->newSoundEpoch();  // a clip made afresh starts its sound anew
-    c->actions_ = actionsFor(parent ? c->path() : "");
-    registered(c.get());
-    std::vector<Clip*> ignored;  // a new clip's children run their actions with it
-    c->syncChildren(ignored);
-    return c;
+    auto top = std::make_unique<Clip>(*this, def, std::move(name), parent, placement);
+    std::vector<Clip*> todo{top.get()};
+    std::vector<Clip*> made;
+    while (!todo.empty()) {
+        Clip* c = todo.back();
+        todo.pop_back();
+        c->newSoundEpoch();  // a clip made afresh starts its sound anew
+        c->actions_ = actionsFor(c->parent_ ? c->path() : "");
+        registered(c);
+        made.clear();
+        c->makeChildren(made);
+        todo.insert(todo.end(), made.rbegin(), made.rend());
+    }
+    return top;
 }
 
 void Stage::registered(Clip* c) {

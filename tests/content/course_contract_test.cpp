@@ -43,14 +43,13 @@ Item child(const std::string& name, int from, int to) {
 
 void label(SymbolDef& s, const std::string& l, int frame) {
     s.labels[l] = frame;
-    s.frameLabels[static_cast<std::size_t>(frame - 1)] = l;
+    s.labelsByFrame[frame] = l;
 }
 
 SymbolDef symbol(const std::string& name, int frames) {
     SymbolDef s;
     s.name = name;
     s.frames = frames;
-    s.frameLabels.assign(static_cast<std::size_t>(frames), "");
     return s;
 }
 
@@ -165,7 +164,7 @@ TEST(CourseContract, AWholeCoursePasses) {
 }
 
 void moveLabel(SymbolDef& s, const std::string& l, int to) {
-    s.frameLabels[static_cast<std::size_t>(s.labels.at(l) - 1)] = "";
+    s.labelsByFrame.erase(s.labels.at(l));
     label(s, l, to);
 }
 

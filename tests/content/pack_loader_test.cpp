@@ -129,7 +129,7 @@ TEST(PackLoader, MiniFixtureLoadsWithEveryValue) {
     for (const auto& [name, s] : p.symbols) {
         names.push_back(name);
         EXPECT_EQ(s.name, name);
-        EXPECT_EQ(s.frameLabels.size(), static_cast<std::size_t>(s.frames)) << name;
+        EXPECT_EQ(s.labelsByFrame.size(), s.labels.size()) << name;
     }
     EXPECT_EQ(names, (std::vector<std::string>{"ball", "caption", "glow", "main", "nameField", "okButton", "track",
                                                "volume"}));
@@ -297,7 +297,7 @@ TEST(PackLoader, LeftOutValuesTakeTheirDefaults) {
     const lp::SymbolDef& bare = *p.symbol("caption");
     EXPECT_EQ(bare.kind, SymbolKind::Clip);
     EXPECT_EQ(bare.frames, 1);
-    EXPECT_EQ(bare.frameLabels.size(), 1u);
+    EXPECT_TRUE(bare.labelsByFrame.empty());
     EXPECT_TRUE(bare.items.empty());
 }
 
