@@ -47,6 +47,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFormat = 1;
+constexpr double kSoundRate = 44100;
 const char* const kManifest = "pack.json";
 
 // Calls fn(item, path) for every child placement of a symbol: those of its
@@ -78,6 +79,7 @@ public:
         checkRoot(r);
         checkReferences();
         checkNesting();
+        checkSoundLengths();
         return std::move(pack_);
     }
 
@@ -123,7 +125,7 @@ private:
             if (id.empty()) fail(at, "sounds", "a sound id is empty");
             std::string path = memberPath("sounds", id);
             SoundDef s{id, asString(at, file, path)};
-            files_.checkSound(at, path, s.file);
+            soundFrames_[id] = files_.checkSound(at, path, s.file);
             pack_.sounds.emplace(id, std::move(s));
         }
     }
@@ -151,13 +153,14 @@ private:
 
     void readSymbols(const Where& file, const Json& j) {
         SymbolContext ctx{pack_.fonts, pack_.sounds, files_};
-        for (const auto& [name, def] : asObject(file, j, "symbols")) {
+        const auto& symbols = asObject(file, j, "symbols");
+        if (pack_.symbols.size() + symbols.size() > kSymbolsMax)
+            fail(file, "symbols", "the pack holds more than " + std::to_string(kSymbolsMax) + " symbols");
+        for (const auto& [name, def] : symbols) {
             if (name.empty()) fail(file, "symbols", "a symbol name is empty");
             const Where at{file.file, name};
             if (const SymbolDef* earlier = pack_.symbol(name))
                 fail(at, "", "the symbol is already defined in " + earlier->file);
-            if (pack_.symbols.size() == kSymbolsMax)
-                fail(at, "", "the pack holds more than " + std::to_string(kSymbolsMax) + " symbols");
             pack_.symbols.emplace(name, readSymbol(at, def, ctx));
         }
     }
@@ -243,16 +246,42 @@ private:
 
     [[noreturn]] static void failCycle(const SymbolDef& s, const std::string& target, const std::string& path,
                                        const std::vector<std::string>& chain) {
-        // The loop, told from the symbol whose item closes it.
+        // The loop, told from the symbol whose item closes it; a long one by
+        // its ends, so that the line stays readable.
         auto start = std::find(chain.begin(), chain.end(), target);
-        std::string loop = s.name;
-        for (auto it = start; it != chain.end() - 1; ++it) loop += " -> " + *it;
-        loop += " -> " + s.name;
+        std::vector<std::string> names{s.name};
+        names.insert(names.end(), start, chain.end() - 1);
+        names.push_back(s.name);
+        constexpr std::size_t kShown = 4;
+        std::string loop;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names.size() > 2 * kShown && i == kShown) {
+                loop += " -> ... (" + std::to_string(names.size() - 2 * kShown) + " more)";
+                i = names.size() - kShown;
+            }
+            loop += (loop.empty() ? "" : " -> ") + names[i];
+        }
         fail(Where{s.file, s.name}, memberPath(path, "symbol"), "the symbol contains itself (" + loop + ")");
+    }
+
+    // A timeline locked to a sound may not outrun it: the sound lasts at
+    // least to the start of the timeline's last frame.
+    void checkSoundLengths() {
+        for (const auto& [name, s] : pack_.symbols) {
+            if (s.sound.empty()) continue;
+            double needed = (s.frames - 1) / pack_.stage.fps * kSoundRate;
+            std::int64_t has = soundFrames_.at(s.sound);
+            if (static_cast<double>(has) + 0.5 < needed)
+                fail(Where{s.file, s.name}, "sound",
+                     quote(s.sound) + " lasts " + std::to_string(has) + " sample frames, shorter than the " +
+                         std::to_string(s.frames) + " frames of the timeline (" +
+                         std::to_string(static_cast<std::int64_t>(needed)) + " sample frames to its last frame)");
+        }
     }
 
     PackFiles files_;
     PackDef pack_;
+    std::map<std::string, std::int64_t> soundFrames_;
 };
 
 }  // namespace
