@@ -5,7 +5,8 @@
 // past the end of its file, and and the tree no larger than the pack can place (a leak of clips). The same
 // seed replays the same run.
 //
-// LP_SOAK_HOURS (simulated hours, default 0.5) and LP_SOAK_SEED set the run.
+// LP_SOAK_HOURS (simulated hours, default 10), LP_SOAK_SEED and LP_SOAK_TRACE (print
+// every step) and LP_SOAK_SEED set the run.
 // The actions are rows of a table; a section adds rows for its own controls.
 
 #include <gtest/gtest.h>
@@ -242,8 +243,11 @@ std::uint64_t walk(std::uint32_t seed, double hours, std::vector<std::string>* t
 
 TEST(Soak, ARandomWalkOverEveryControlKeepsTheTreeSound) {
     auto seed = static_cast<std::uint32_t>(envNumber("LP_SOAK_SEED", 17));
-    double hours = envNumber("LP_SOAK_HOURS", 0.5);
-    walk(seed, hours);
+    double hours = envNumber("LP_SOAK_HOURS", 10);
+    std::vector<std::string> trace;
+    walk(seed, hours, &trace);
+    if (std::getenv("LP_SOAK_TRACE"))
+        for (const std::string& s : trace) std::printf("%s\n", s.c_str());
 }
 
 TEST(Soak, TheSameSeedReplaysTheSameRun) {
@@ -252,8 +256,6 @@ TEST(Soak, TheSameSeedReplaysTheSameRun) {
     EXPECT_EQ(a, b);
     EXPECT_EQ(first, second);
     EXPECT_GT(first.size(), 20u);
-    if (std::getenv("LP_SOAK_TRACE"))
-        for (const std::string& s : first) std::printf("%s\n", s.c_str());
 }
 
 }  // namespace
