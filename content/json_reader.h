@@ -66,6 +66,7 @@ inline constexpr int kFramesMax = 100000;
 inline constexpr int kNestingMax = 100;           // levels of children below a symbol
 inline constexpr std::size_t kJsonDepthMax = 64;  // levels of JSON lists and objects
 inline constexpr std::size_t kSymbolsMax = 10000;
+inline constexpr std::size_t kFontsMax = 100;    // faces, each family's regular and bold
 inline constexpr std::size_t kItemsMax = 10000;  // items of one display list
 inline constexpr std::size_t kTextMax = 10000;   // bytes of one text
 inline constexpr int kPictureSideMax = 8192;     // pixels

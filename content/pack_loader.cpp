@@ -102,14 +102,17 @@ private:
 
     void readFonts(const Where& at, const Json& j) {
         const auto& arr = asArray(at, j, "fonts");
+        if (arr.size() > kFontsMax)
+            fail(at, "fonts",
+                 std::to_string(arr.size()) + " fonts; a pack carries at most " + std::to_string(kFontsMax));
+        std::set<std::pair<std::string, bool>> faces;
         for (std::size_t i = 0; i < arr.size(); ++i) {
             ObjectReader r(at, arr[i], elementPath("fonts", i), {"family", "file", "bold"});
             FontDef f{r.string("family"), r.string("file"), r.boolean("bold", false)};
             if (f.family.empty()) r.fail("family", "the family name is empty");
-            for (const FontDef& other : pack_.fonts)
-                if (other.family == f.family && other.bold == f.bold)
-                    r.fail("", "the " + std::string(f.bold ? "bold" : "regular") + " face of " + quote(f.family) +
-                                   " is listed twice");
+            if (!faces.emplace(f.family, f.bold).second)
+                r.fail("", "the " + std::string(f.bold ? "bold" : "regular") + " face of " + quote(f.family) +
+                               " is listed twice");
             files_.checkFont(at, r.pathOf("file"), f.file);
             pack_.fonts.push_back(std::move(f));
         }
@@ -132,11 +135,11 @@ private:
 
     std::vector<std::string> readIncludeList(const Where& at, const Json& j) {
         std::vector<std::string> list;
+        std::set<std::string> seen;
         const auto& arr = asArray(at, j, "include");
         for (std::size_t i = 0; i < arr.size(); ++i) {
             const std::string& file = asString(at, arr[i], elementPath("include", i));
-            if (std::find(list.begin(), list.end(), file) != list.end())
-                fail(at, elementPath("include", i), quote(file) + " is included twice");
+            if (!seen.insert(file).second) fail(at, elementPath("include", i), quote(file) + " is included twice");
             list.push_back(file);
         }
         return list;

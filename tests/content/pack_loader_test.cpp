@@ -891,6 +891,16 @@ const std::vector<Broken>& brokenPacks() {
          .file = "lesson.json",
          .edit = manySymbols(40000),
          .want = {"lesson.json", "", 0, "symbols: the pack holds more than 10000 symbols"}},
+        {.name = "TooManyFonts",
+         .file = "pack.json",
+         .edit =
+             [] {
+                 nlohmann::json fonts = nlohmann::json::array();
+                 for (int i = 0; i < 101; ++i)
+                     fonts.push_back({{"family", "F" + std::to_string(i)}, {"file", "fonts/Andika-Regular.ttf"}});
+                 return nlohmann::json{{"fonts", fonts}}.dump();
+             }(),
+         .want = {"pack.json", "", 0, "fonts: 101 fonts; a pack carries at most 100"}},
         {.name = "TooManyItems",
          .file = "lesson.json",
          .edit = manyItems(10001),
