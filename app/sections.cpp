@@ -14,8 +14,13 @@ namespace {
 
 // In install order: the root scene's frame actions come first, so that on a
 // frame that several sections act on, the shell's set-up runs before them.
+// The control bar is live from root frame 1, but the sentence pages come
+// onto the root scene only with the main screen: a click on a control that
+// commands them before then reaches nothing.
+constexpr std::string_view kShellWarnings[] = {"no clip at txtcon"};
+
 constexpr Section kSections[] = {
-    {"shell", shell::install, shell::checkCourse, {}},
+    {"shell", shell::install, shell::checkCourse, kShellWarnings},
     {"lesson", lesson::install, lesson::checkCourse, {}},
     {"vocabulary", vocabulary::install, vocabulary::checkCourse, {}},
     {"quiz", quiz::install, quiz::checkCourse, {}},

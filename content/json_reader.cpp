@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
-#include <set>
+#include <optional>
 #include <variant>
 
 namespace lp::content {
@@ -45,70 +45,9 @@ std::string parserReason(const char* what) {
     return s;
 }
 
-// Watches the parser's events for a key that appears twice in one object and
-// remembers where the first such key is.
-class DuplicateKeyWatch {
-public:
-    using Segment = std::variant<std::string, std::size_t>;
+using Segment = std::variant<std::string, std::size_t>;
 
-    bool event(Json::parse_event_t ev, const Json& parsed) {
-        using E = Json::parse_event_t;
-        switch (ev) {
-            case E::object_start:
-            case E::array_start:
-                stack_.push_back(Level{ev == E::object_start, {}, {}, 0});
-                break;
-            case E::object_end:
-            case E::array_end:
-                stack_.pop_back();
-                advance();
-                break;
-            case E::key: {
-                Level& top = stack_.back();
-                top.key = parsed.get<std::string>();
-                if (!top.keys.insert(top.key).second && !found_) found_ = currentPath();
-                break;
-            }
-            case E::value:
-                advance();
-                break;
-        }
-        return true;
-    }
-
-    // Segments from the top level down to the repeated key, if any.
-    const std::optional<std::vector<Segment>>& duplicate() const { return found_; }
-
-    // Segments from the top level down to the value being read.
-    std::vector<Segment> currentPath() const {
-        std::vector<Segment> p;
-        for (const Level& l : stack_) {
-            if (l.object)
-                p.emplace_back(l.key);
-            else
-                p.emplace_back(l.index);
-        }
-        return p;
-    }
-
-private:
-    struct Level {
-        bool object;
-        std::set<std::string> keys;
-        std::string key;
-        std::size_t index;
-    };
-
-    void advance() {
-        if (!stack_.empty() && !stack_.back().object) ++stack_.back().index;
-    }
-
-    std::vector<Level> stack_;
-    std::optional<std::vector<Segment>> found_;
-};
-
-std::string joinPath(std::vector<DuplicateKeyWatch::Segment>::const_iterator begin,
-                     std::vector<DuplicateKeyWatch::Segment>::const_iterator end) {
+std::string joinPath(std::vector<Segment>::const_iterator begin, std::vector<Segment>::const_iterator end) {
     std::string path;
     for (auto it = begin; it != end; ++it) {
         if (const auto* key = std::get_if<std::string>(&*it))
@@ -126,16 +65,132 @@ struct Place {
     std::string path;
 };
 
-Place placeOf(const Where& file, const std::vector<DuplicateKeyWatch::Segment>& segs) {
+Place placeOf(const Where& file, const std::vector<Segment>& segs) {
     const auto* top = segs.empty() ? nullptr : std::get_if<std::string>(&segs.front());
     if (top && *top == "symbols" && segs.size() >= 2 && std::holds_alternative<std::string>(segs[1]))
         return {Where{file.file, std::get<std::string>(segs[1])}, joinPath(segs.begin() + 2, segs.end())};
     return {file, joinPath(segs.begin(), segs.end())};
 }
 
+// Builds the document from the parser's events, in time linear in the text
+// (the parser's own callback mode rescans an object at every member), and
+// remembers the first key that appears twice in one object and where the
+// parser stands, for the messages.
+class DomBuilder {
+public:
+    explicit DomBuilder(const Where& at) : at_(at) {}
+
+    bool null() { return put(Json(nullptr)); }
+    bool boolean(bool v) { return put(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return put(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return put(Json(v)); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return put(Json(v)); }
+    bool string(Json::string_t& v) { return put(Json(std::move(v))); }
+    bool binary(Json::binary_t& v) { return put(Json(std::move(v))); }
+
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool key(Json::string_t& k) {
+        Level& top = levels_.back();
+        auto& members = top.node->get_ref<Json::object_t&>();
+        auto [it, fresh] = members.try_emplace(std::move(k));
+        top.key = it->first;
+        top.slot = &it->second;
+        if (!fresh && !duplicate_) duplicate_ = currentPath();
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const Json::exception& e) {
+        if (const auto* p = dynamic_cast<const Json::parse_error*>(&e)) {
+            syntaxByte_ = p->byte;
+            error_ = p->what();
+        } else {
+            overflow_ = true;  // a number too large for a double
+            error_ = e.what();
+            overflowPath_ = currentPath();
+        }
+        return false;
+    }
+
+    Json& root() { return root_; }
+    const std::optional<std::vector<Segment>>& duplicate() const { return duplicate_; }
+    const std::string& error() const { return error_; }
+    std::size_t syntaxByte() const { return syntaxByte_; }
+    bool overflow() const { return overflow_; }
+    const std::vector<Segment>& overflowPath() const { return overflowPath_; }
+
+    // Segments from the top level down to the value being read.
+    std::vector<Segment> currentPath() const {
+        std::vector<Segment> p;
+        for (std::size_t i = 0; i < levels_.size(); ++i) {
+            const Level& l = levels_[i];
+            if (l.node->is_object()) {
+                p.emplace_back(l.key);
+            } else {
+                std::size_t n = l.node->size();
+                p.emplace_back(i + 1 < levels_.size() && n > 0 ? n - 1 : n);
+            }
+        }
+        return p;
+    }
+
+private:
+    struct Level {
+        Json* node;
+        std::string key;       // in an object: the member being read
+        Json* slot = nullptr;  // its value
+    };
+
+    Json* place(Json&& v) {
+        if (levels_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        Level& top = levels_.back();
+        if (top.node->is_array()) {
+            auto& arr = top.node->get_ref<Json::array_t&>();
+            arr.push_back(std::move(v));
+            return &arr.back();
+        }
+        *top.slot = std::move(v);
+        return top.slot;
+    }
+
+    bool put(Json&& v) {
+        place(std::move(v));
+        return true;
+    }
+
+    bool open(Json&& container) {
+        if (levels_.size() >= kJsonDepthMax) {
+            Place p = placeOf(at_, currentPath());
+            fail(p.at, p.path, "lists and objects nest deeper than " + std::to_string(kJsonDepthMax) + " levels");
+        }
+        levels_.push_back(Level{place(std::move(container)), {}, nullptr});
+        return true;
+    }
+
+    bool close() {
+        levels_.pop_back();
+        return true;
+    }
+
+    const Where& at_;
+    Json root_;
+    std::vector<Level> levels_;
+    std::optional<std::vector<Segment>> duplicate_;
+    std::string error_;
+    std::size_t syntaxByte_ = 0;
+    bool overflow_ = false;
+    std::vector<Segment> overflowPath_;
+};
+
 // Reports a repeated key in the words of the format: a symbol defined twice,
 // a label used twice, or a plain key that appears twice.
-[[noreturn]] void failDuplicate(const Where& file, std::vector<DuplicateKeyWatch::Segment> segs) {
+[[noreturn]] void failDuplicate(const Where& file, std::vector<Segment> segs) {
     std::string key = std::get<std::string>(segs.back());
     segs.pop_back();
     if (segs.size() == 1 && std::get_if<std::string>(&segs[0]) && std::get<std::string>(segs[0]) == "symbols")
@@ -175,23 +230,20 @@ std::string elementPath(std::string_view path, std::size_t index) {
 }
 
 Json parseJson(const Where& at, const std::string& text) {
-    DuplicateKeyWatch watch;
-    Json j;
-    try {
-        j = Json::parse(text, [&watch](int, Json::parse_event_t ev, Json& parsed) { return watch.event(ev, parsed); });
-    } catch (const Json::parse_error& e) {
-        auto [line, column] = lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0);
+    DomBuilder dom(at);
+    if (!Json::sax_parse(text, &dom)) {
+        if (dom.overflow()) {
+            Place p = placeOf(at, dom.overflowPath());
+            fail(p.at, p.path, overflowingNumber(dom.error().c_str()) + " is not a finite number");
+        }
+        std::size_t byte = dom.syntaxByte();
+        auto [line, column] = lineAndColumn(text, byte > 0 ? byte - 1 : 0);
         fail(at, "",
-             "not valid JSON at byte " + std::to_string(e.byte) + " (line " + std::to_string(line) + ", column " +
-                 std::to_string(column) + "): " + parserReason(e.what()));
-    } catch (const Json::out_of_range& e) {
-        // A number too large for a double: the parser stops on it, and the
-        // watch knows which key it was.
-        Place p = placeOf(at, watch.currentPath());
-        fail(p.at, p.path, overflowingNumber(e.what()) + " is not a finite number");
+             "not valid JSON at byte " + std::to_string(byte) + " (line " + std::to_string(line) + ", column " +
+                 std::to_string(column) + "): " + parserReason(dom.error().c_str()));
     }
-    if (watch.duplicate()) failDuplicate(at, *watch.duplicate());
-    return j;
+    if (dom.duplicate()) failDuplicate(at, *dom.duplicate());
+    return std::move(dom.root());
 }
 
 std::string typeName(const Json& j) {

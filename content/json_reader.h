@@ -4,6 +4,7 @@
 // one precise LoadError. Faults travel as a Fault exception inside the loader
 // and are turned into a value at loadPack's edge.
 
+#include <cstdint>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -60,6 +61,16 @@ inline constexpr double kSizeLimit = 100000;
 inline constexpr double kScaleLimit = 1000;
 inline constexpr double kFontSizeMin = 1, kFontSizeMax = 1000;
 inline constexpr int kFramesMax = 100000;
+// Counts no real course comes near; past them a pack is refused before it
+// can cost memory or time out of proportion to what it draws.
+inline constexpr int kNestingMax = 100;           // levels of children below a symbol
+inline constexpr std::size_t kJsonDepthMax = 64;  // levels of JSON lists and objects
+inline constexpr std::size_t kSymbolsMax = 10000;
+inline constexpr std::size_t kFontsMax = 100;    // faces, each family's regular and bold
+inline constexpr std::size_t kItemsMax = 10000;  // items of one display list
+inline constexpr std::size_t kTextMax = 10000;   // bytes of one text
+inline constexpr int kPictureSideMax = 8192;     // pixels
+inline constexpr std::int64_t kPicturePixelsMax = 4096 * 4096;
 
 // A JSON object whose keys must all be among `known`. Members are read by
 // name; a reader without a default makes its key required.

@@ -1,7 +1,9 @@
 #include "content/pack_files.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 #include "platform/audio/sound_file.h"
 #include "platform/render/font_file.h"
@@ -15,13 +17,19 @@ namespace {
 
 constexpr int kSoundRate = 44100;
 
-// Why a sound file cannot be played in the pack; empty when it can.
-std::string soundFault(const fs::path& full) {
+// Why a sound file cannot be played in the pack; empty when it can. The
+// header states the length; reading the last frame shows that the file
+// really holds it (a cut file keeps its header).
+std::string soundFault(const fs::path& full, std::int64_t& frames) {
     std::string why;
     auto sound = audio::SoundFile::open(full.string(), why);
     if (!sound) return "does not open as a sound (" + why + ")";
     if (sound->rate() != kSoundRate)
         return "has a rate of " + std::to_string(sound->rate()) + " Hz; the pack's sounds must be 44100 Hz";
+    frames = sound->frames();
+    audio::Frame last;
+    if (frames > 0 && (!sound->seek(frames - 1) || sound->read(&last, 1) != 1))
+        return "is cut short: its header promises " + std::to_string(frames) + " frames that the file does not hold";
     return {};
 }
 
@@ -34,6 +42,27 @@ bool isInside(const fs::path& root, const fs::path& full) {
         if (f == full.end() || *r != *f) return false;
     }
     return true;
+}
+
+// A PNG's size from its header, read before the picture is decoded: a small
+// file may declare a picture that takes gigabytes once decoded. Empty when
+// the size is acceptable or the file is not a PNG (the decoder says so).
+std::string pngSizeFault(const fs::path& full) {
+    unsigned char h[24] = {};
+    std::ifstream in(full, std::ios::binary);
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (in.gcount() < static_cast<std::streamsize>(sizeof h) || !std::equal(kSignature, kSignature + 8, h) ||
+        std::string(reinterpret_cast<const char*>(h + 12), 4) != "IHDR")
+        return {};
+    auto be32 = [&](int at) {
+        return std::int64_t{h[at]} << 24 | std::int64_t{h[at + 1]} << 16 | std::int64_t{h[at + 2]} << 8 | h[at + 3];
+    };
+    std::int64_t w = be32(16), ht = be32(20);
+    if (w > kPictureSideMax || ht > kPictureSideMax || w * ht > kPicturePixelsMax)
+        return "is " + std::to_string(w) + " x " + std::to_string(ht) + " pixels; a picture may have at most " +
+               std::to_string(kPictureSideMax) + " pixels a side and " + std::to_string(kPicturePixelsMax) + " in all";
+    return {};
 }
 
 }  // namespace
@@ -58,10 +87,9 @@ fs::path PackFiles::locate(const Where& at, std::string_view path, const std::st
 std::string PackFiles::readText(const Where& at, std::string_view path, const std::string& rel) const {
     fs::path full = locate(at, path, rel);
     std::ifstream in(full, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in || !text) fail(at, path, quote(rel) + " cannot be read");
-    return text.str();
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad() || !in.is_open()) fail(at, path, quote(rel) + " cannot be read");
+    return text;  // an empty file reads as empty: the JSON parser says what is wrong
 }
 
 PackFiles::Decoded PackFiles::decode(Kind kind, const fs::path& full) {
@@ -71,9 +99,11 @@ PackFiles::Decoded PackFiles::decode(Kind kind, const fs::path& full) {
             d.error = probeFontFile(full);
             break;
         case Kind::Sound:
-            d.error = soundFault(full);
+            d.error = soundFault(full, d.soundFrames);
             break;
         case Kind::Picture: {
+            if (!isSvgName(full)) d.error = pngSizeFault(full);
+            if (!d.error.empty()) break;
             PictureProbe probe = probePicture(full);
             d.error = std::move(probe.error);
             d.size = probe.size;
@@ -96,8 +126,8 @@ void PackFiles::checkFont(const Where& at, std::string_view path, const std::str
     check(at, path, rel, Kind::Font);
 }
 
-void PackFiles::checkSound(const Where& at, std::string_view path, const std::string& rel) {
-    check(at, path, rel, Kind::Sound);
+std::int64_t PackFiles::checkSound(const Where& at, std::string_view path, const std::string& rel) {
+    return check(at, path, rel, Kind::Sound).soundFrames;
 }
 
 std::optional<PictureSize> PackFiles::checkPicture(const Where& at, std::string_view path, const std::string& rel) {

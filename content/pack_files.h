@@ -3,6 +3,7 @@
 // folder) and whether they decode. A pack names the same picture many
 // times, so each file is checked once and the outcome is kept.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -27,7 +28,8 @@ public:
     std::string readText(const Where& at, std::string_view path, const std::string& rel) const;
 
     void checkFont(const Where& at, std::string_view path, const std::string& rel);
-    void checkSound(const Where& at, std::string_view path, const std::string& rel);
+    // Returns the sound's length in frames.
+    std::int64_t checkSound(const Where& at, std::string_view path, const std::string& rel);
     // A PNG or SVG picture; returns its own size when it has one (an SVG may
     // give only a view box).
     std::optional<PictureSize> checkPicture(const Where& at, std::string_view path, const std::string& rel);
@@ -36,6 +38,7 @@ private:
     struct Decoded {
         std::string error;  // empty: the file decodes
         std::optional<PictureSize> size;
+        std::int64_t soundFrames = 0;
     };
     enum class Kind { Font, Sound, Picture };
     static Decoded decode(Kind kind, const std::filesystem::path& full);

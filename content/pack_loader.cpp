@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <map>
+#include <set>
 
 #include "content/json_reader.h"
 #include "content/pack_files.h"
@@ -47,11 +47,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFormat = 1;
+constexpr double kSoundRate = 44100;
 const char* const kManifest = "pack.json";
 
 // Calls fn(item, path) for every child placement of a symbol: those of its
 // timeline (a button's looks hold none; the symbol reader refuses them).
-void forEachChild(const SymbolDef& s, const std::function<void(const Item&, const std::string&)>& fn) {
+template <class Fn>
+void forEachChild(const SymbolDef& s, Fn fn) {
     for (std::size_t i = 0; i < s.items.size(); ++i)
         if (s.items[i].isChild()) fn(s.items[i], elementPath("items", i));
 }
@@ -76,7 +78,8 @@ public:
         for (std::size_t i = 0; i < includes.size(); ++i) readInclude(at, elementPath("include", i), includes[i]);
         checkRoot(r);
         checkReferences();
-        checkCycles();
+        checkNesting();
+        checkSoundLengths();
         return std::move(pack_);
     }
 
@@ -99,14 +102,17 @@ private:
 
     void readFonts(const Where& at, const Json& j) {
         const auto& arr = asArray(at, j, "fonts");
+        if (arr.size() > kFontsMax)
+            fail(at, "fonts",
+                 std::to_string(arr.size()) + " fonts; a pack carries at most " + std::to_string(kFontsMax));
+        std::set<std::pair<std::string, bool>> faces;
         for (std::size_t i = 0; i < arr.size(); ++i) {
             ObjectReader r(at, arr[i], elementPath("fonts", i), {"family", "file", "bold"});
             FontDef f{r.string("family"), r.string("file"), r.boolean("bold", false)};
             if (f.family.empty()) r.fail("family", "the family name is empty");
-            for (const FontDef& other : pack_.fonts)
-                if (other.family == f.family && other.bold == f.bold)
-                    r.fail("", "the " + std::string(f.bold ? "bold" : "regular") + " face of " + quote(f.family) +
-                                   " is listed twice");
+            if (!faces.emplace(f.family, f.bold).second)
+                r.fail("", "the " + std::string(f.bold ? "bold" : "regular") + " face of " + quote(f.family) +
+                               " is listed twice");
             files_.checkFont(at, r.pathOf("file"), f.file);
             pack_.fonts.push_back(std::move(f));
         }
@@ -122,18 +128,18 @@ private:
             if (id.empty()) fail(at, "sounds", "a sound id is empty");
             std::string path = memberPath("sounds", id);
             SoundDef s{id, asString(at, file, path)};
-            files_.checkSound(at, path, s.file);
+            soundFrames_[id] = files_.checkSound(at, path, s.file);
             pack_.sounds.emplace(id, std::move(s));
         }
     }
 
     std::vector<std::string> readIncludeList(const Where& at, const Json& j) {
         std::vector<std::string> list;
+        std::set<std::string> seen;
         const auto& arr = asArray(at, j, "include");
         for (std::size_t i = 0; i < arr.size(); ++i) {
             const std::string& file = asString(at, arr[i], elementPath("include", i));
-            if (std::find(list.begin(), list.end(), file) != list.end())
-                fail(at, elementPath("include", i), quote(file) + " is included twice");
+            if (!seen.insert(file).second) fail(at, elementPath("include", i), quote(file) + " is included twice");
             list.push_back(file);
         }
         return list;
@@ -150,7 +156,10 @@ private:
 
     void readSymbols(const Where& file, const Json& j) {
         SymbolContext ctx{pack_.fonts, pack_.sounds, files_};
-        for (const auto& [name, def] : asObject(file, j, "symbols")) {
+        const auto& symbols = asObject(file, j, "symbols");
+        if (pack_.symbols.size() + symbols.size() > kSymbolsMax)
+            fail(file, "symbols", "the pack holds more than " + std::to_string(kSymbolsMax) + " symbols");
+        for (const auto& [name, def] : symbols) {
             if (name.empty()) fail(file, "symbols", "a symbol name is empty");
             const Where at{file.file, name};
             if (const SymbolDef* earlier = pack_.symbol(name))
@@ -178,37 +187,104 @@ private:
     }
 
     // A symbol may not contain itself, directly or through others: creating
-    // it would never end.
-    void checkCycles() {
-        std::map<std::string, int> state;  // 0: not seen, 1: being visited, 2: done
-        std::vector<std::string> chain;
-        std::function<void(const SymbolDef&)> visit = [&](const SymbolDef& s) {
-            state[s.name] = 1;
-            chain.push_back(s.name);
-            forEachChild(s, [&](const Item& item, const std::string& path) {
-                int& st = state[item.symbol];
-                if (st == 1) failCycle(s, item.symbol, path, chain);
-                if (st == 0) visit(*pack_.symbol(item.symbol));
-            });
-            chain.pop_back();
-            state[s.name] = 2;
+    // it would never end. Nor may children nest deeper than kNestingMax: the
+    // player walks the tree of clips level by level. One depth-first walk
+    // with its own stack checks both, however the pack is shaped.
+    void checkNesting() {
+        struct Step {
+            const SymbolDef* symbol;
+            std::size_t next = 0;  // the item to look at next
+            int height = 1;        // levels of the subtree below, this one included
         };
-        for (const auto& [name, s] : pack_.symbols)
-            if (state[name] == 0) visit(s);
+        std::map<std::string, int> height;  // finished symbols
+        std::set<std::string> open;         // on the stack
+        std::vector<Step> stack;
+        std::vector<std::string> chain;
+        for (const auto& [name, first] : pack_.symbols) {
+            if (height.count(name)) continue;
+            stack.push_back({&first});
+            open.insert(name);
+            chain.push_back(name);
+            while (!stack.empty()) {
+                Step& top = stack.back();
+                const auto& items = top.symbol->items;
+                if (top.next < items.size()) {
+                    std::size_t i = top.next++;
+                    const Item& item = items[i];
+                    if (!item.isChild()) continue;
+                    if (open.count(item.symbol)) failCycle(*top.symbol, item.symbol, elementPath("items", i), chain);
+                    auto done = height.find(item.symbol);
+                    if (done != height.end()) {
+                        raise(top, done->second + 1, i);
+                        continue;
+                    }
+                    stack.push_back({pack_.symbol(item.symbol)});
+                    open.insert(item.symbol);
+                    chain.push_back(item.symbol);
+                    continue;
+                }
+                int h = top.height;
+                const std::string& finished = top.symbol->name;
+                height[finished] = h;
+                open.erase(finished);
+                chain.pop_back();
+                stack.pop_back();
+                if (!stack.empty()) {
+                    Step& parent = stack.back();
+                    raise(parent, h + 1, parent.next - 1);
+                }
+            }
+        }
+    }
+
+    // A step's subtree gains a level through its item `i`.
+    template <class Step>
+    static void raise(Step& step, int height, std::size_t i) {
+        if (height <= step.height) return;
+        step.height = height;
+        if (height > kNestingMax)
+            fail(Where{step.symbol->file, step.symbol->name}, memberPath(elementPath("items", i), "symbol"),
+                 "nesting deeper than " + std::to_string(kNestingMax) + " levels of children");
     }
 
     [[noreturn]] static void failCycle(const SymbolDef& s, const std::string& target, const std::string& path,
                                        const std::vector<std::string>& chain) {
-        // The loop, told from the symbol whose item closes it.
+        // The loop, told from the symbol whose item closes it; a long one by
+        // its ends, so that the line stays readable.
         auto start = std::find(chain.begin(), chain.end(), target);
-        std::string loop = s.name;
-        for (auto it = start; it != chain.end() - 1; ++it) loop += " -> " + *it;
-        loop += " -> " + s.name;
+        std::vector<std::string> names{s.name};
+        names.insert(names.end(), start, chain.end() - 1);
+        names.push_back(s.name);
+        constexpr std::size_t kShown = 4;
+        std::string loop;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names.size() > 2 * kShown && i == kShown) {
+                loop += " -> ... (" + std::to_string(names.size() - 2 * kShown) + " more)";
+                i = names.size() - kShown;
+            }
+            loop += (loop.empty() ? "" : " -> ") + names[i];
+        }
         fail(Where{s.file, s.name}, memberPath(path, "symbol"), "the symbol contains itself (" + loop + ")");
+    }
+
+    // A timeline locked to a sound may not outrun it: the sound lasts at
+    // least to the start of the timeline's last frame.
+    void checkSoundLengths() {
+        for (const auto& [name, s] : pack_.symbols) {
+            if (s.sound.empty()) continue;
+            double needed = (s.frames - 1) / pack_.stage.fps * kSoundRate;
+            std::int64_t has = soundFrames_.at(s.sound);
+            if (static_cast<double>(has) + 0.5 < needed)
+                fail(Where{s.file, s.name}, "sound",
+                     quote(s.sound) + " lasts " + std::to_string(has) + " sample frames, shorter than the " +
+                         std::to_string(s.frames) + " frames of the timeline (" +
+                         std::to_string(static_cast<std::int64_t>(needed)) + " sample frames to its last frame)");
+        }
     }
 
     PackFiles files_;
     PackDef pack_;
+    std::map<std::string, std::int64_t> soundFrames_;
 };
 
 }  // namespace

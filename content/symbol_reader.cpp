@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <set>
 
 namespace lp::content {
@@ -35,7 +36,6 @@ public:
                 readSlider(j, s);
                 break;
         }
-        if (s.frameLabels.empty()) s.frameLabels.assign(static_cast<std::size_t>(s.frames), std::string());
         return s;
     }
 
@@ -80,7 +80,6 @@ private:
             at_, j, "",
             {"kind", "frames", "labels", "marks", "stops", "startsStopped", "startsStoppedAt", "sound", "items"});
         s.frames = r.integer("frames", 1, kFramesMax, 1);
-        s.frameLabels.assign(static_cast<std::size_t>(s.frames), std::string());
         s.startsStopped = r.boolean("startsStopped", false);
         if (const Json* labels = r.find("labels")) readLabels(*labels, s);
         if (const Json* start = r.find("startsStoppedAt")) {
@@ -112,7 +111,7 @@ private:
         for (const auto& [label, frame] : asObject(at_, j, "labels")) {
             if (label.empty()) fail(at_, "labels", "a label name is empty");
             int f = timelineFrame(frame, memberPath("labels", label), s.frames);
-            std::string& slot = s.frameLabels[static_cast<std::size_t>(f - 1)];
+            std::string& slot = s.labelsByFrame[f];
             if (!slot.empty())
                 fail(at_, "labels",
                      "frame " + std::to_string(f) + " has two labels, " + quote(slot) + " and " + quote(label), f);
@@ -141,13 +140,13 @@ private:
 
     void readStops(const Json& j, SymbolDef& s) {
         const auto& arr = asArray(at_, j, "stops");
+        std::map<int, std::size_t> seen;  // frame -> its first place in the list
         for (std::size_t i = 0; i < arr.size(); ++i) {
             int f = timelineFrame(arr[i], elementPath("stops", i), s.frames);
-            if (std::find(s.stopFrames.begin(), s.stopFrames.end(), f) != s.stopFrames.end())
+            if (!seen.emplace(f, i).second)
                 fail(at_, elementPath("stops", i), "frame " + std::to_string(f) + " is listed twice", f);
-            s.stopFrames.push_back(f);
         }
-        std::sort(s.stopFrames.begin(), s.stopFrames.end());
+        for (const auto& [f, i] : seen) s.stopFrames.push_back(f);
     }
 
     // ---- display lists -----------------------------------------------------
@@ -156,6 +155,9 @@ private:
         std::vector<Item> items;
         std::set<std::string> names;
         const auto& arr = asArray(at_, j, path);
+        if (arr.size() > kItemsMax)
+            fail(at_, path,
+                 std::to_string(arr.size()) + " items; a display list holds at most " + std::to_string(kItemsMax));
         for (std::size_t i = 0; i < arr.size(); ++i) {
             std::string itemPath = elementPath(path, i);
             Item item = readItem(arr[i], itemPath, frames);
@@ -287,9 +289,16 @@ private:
     TextGraphic readTextGraphic(const Json& j, const std::string& path) {
         ObjectReader r(at_, j, path, {"text", "font", "size", "bold", "colour", "align", "width", "height"});
         TextGraphic g;
-        g.text = r.string("text");
+        g.text = checkedText(r, "text", r.string("text"));
         g.style = readTextStyle(r);
         return g;
+    }
+
+    std::string checkedText(const ObjectReader& r, std::string_view key, std::string text) {
+        if (text.size() > kTextMax)
+            r.fail(key, "a text of " + std::to_string(text.size()) + " bytes; a text holds at most " +
+                            std::to_string(kTextMax));
+        return text;
     }
 
     TextStyle readTextStyle(const ObjectReader& r) {
@@ -335,7 +344,7 @@ private:
             at_, j, "",
             {"kind", "input", "text", "font", "size", "bold", "colour", "align", "width", "height", "background"});
         s.field.input = r.boolean("input", false);
-        s.field.text = r.string("text", "");
+        s.field.text = checkedText(r, "text", r.string("text", ""));
         s.field.style = readTextStyle(r);
         s.field.background = r.optionalColour("background");
     }

@@ -13,7 +13,6 @@ const SymbolDef& nullSymbol() {
     static const SymbolDef def = [] {
         SymbolDef d;
         d.name = "(none)";
-        d.frameLabels.assign(1, std::string());
         return d;
     }();
     return def;
@@ -36,7 +35,16 @@ Clip::Clip(Stage& stage, const SymbolDef& def, std::string name, Clip* parent, c
 
 Clip::Clip(NullTag) : def_(&nullSymbol()), alive_(false), null_(true) {}
 
-Clip::~Clip() = default;
+// The subtree goes one clip at a time, so that its depth costs no call depth.
+Clip::~Clip() {
+    std::vector<std::unique_ptr<Clip>> doomed = std::move(children_);
+    while (!doomed.empty()) {
+        std::unique_ptr<Clip> c = std::move(doomed.back());
+        doomed.pop_back();
+        for (auto& k : c->children_) doomed.push_back(std::move(k));
+        c->children_.clear();
+    }
+}
 
 Clip& Clip::null() {
     static Clip n{NullTag{}};
@@ -310,22 +318,59 @@ void Clip::syncChildren(std::vector<Clip*>& created) {
     if (changed) markChanged();
 }
 
+// The children of a clip just made, themselves without children yet: the
+// stage's creation walk gives them theirs.
+void Clip::makeChildren(std::vector<Clip*>& made) {
+    const auto& items = def_->items;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        if (!it.isChild() || !activeOn(it, frame_)) continue;
+        const SymbolDef* sym = stage_->pack_.symbol(it.symbol);
+        assert(sym && "the loader checks every symbol reference");
+        if (!sym) continue;
+        auto child = std::make_unique<Clip>(*stage_, *sym, it.name, this, &it);
+        child->depth_ = static_cast<int>(i);
+        made.push_back(child.get());
+        children_.push_back(std::move(child));
+    }
+    if (!made.empty()) markChanged();
+}
+
 // A new clip's first entry, into the frame it was created on: the same rule
 // as enterFrame, innermost children first. It runs once: children that a
 // move made have run theirs already; a clip that a sibling's action moved on
 // before its turn (or that its own children moved on) runs only the frames
-// it was moved to.
+// it was moved to. The walk keeps its own stack, as the creation does.
 void Clip::runInitialActions() {
-    if (entered_) return;
-    entered_ = true;
-    const std::uint64_t mine = enterSerial_;  // 0 unless moved since creation
-    std::vector<Clip*> kids;
-    kids.reserve(children_.size());
-    for (auto& c : children_) kids.push_back(c.get());
-    for (Clip* c : kids)
-        if (c->alive_) c->runInitialActions();
-    if (!alive_ || mine != 0 || enterSerial_ != mine) return;
-    runAction(frame_);
+    struct Step {
+        Clip* clip;
+        std::uint64_t mine;  // 0 unless moved since creation
+        std::vector<Clip*> kids;
+        std::size_t next = 0;
+    };
+    std::vector<Step> stack;
+    auto enter = [&stack](Clip* c) {
+        if (c->entered_) return;
+        c->entered_ = true;
+        Step s{c, c->enterSerial_, {}};
+        s.kids.reserve(c->children_.size());
+        for (auto& k : c->children_) s.kids.push_back(k.get());
+        stack.push_back(std::move(s));
+    };
+    enter(this);
+    while (!stack.empty()) {
+        Step& top = stack.back();
+        if (top.next < top.kids.size()) {
+            Clip* k = top.kids[top.next++];
+            if (k->alive_) enter(k);
+            continue;
+        }
+        Clip* c = top.clip;
+        const std::uint64_t mine = top.mine;
+        stack.pop_back();
+        if (!c->alive_ || mine != 0 || c->enterSerial_ != mine) continue;
+        c->runAction(c->frame_);
+    }
 }
 
 // The actions of frame f, in the order they were added.
@@ -340,9 +385,14 @@ void Clip::runAction(int f) {
 }
 
 void Clip::discard() {
-    alive_ = false;
-    for (auto& c : children_) c->discard();
-    if (isTrack()) std::erase(stage_->tracks_, this);
+    std::vector<Clip*> todo{this};
+    while (!todo.empty()) {
+        Clip* c = todo.back();
+        todo.pop_back();
+        c->alive_ = false;
+        if (c->isTrack()) std::erase(stage_->tracks_, c);
+        for (auto& k : c->children_) todo.push_back(k.get());
+    }
 }
 
 }  // namespace lp

@@ -112,6 +112,7 @@ private:
 
     void enterFrame(int f);
     void syncChildren(std::vector<Clip*>& created);
+    void makeChildren(std::vector<Clip*>& made);
     void runInitialActions();
     void runAction(int f);
     bool isStopFrame(int f) const;

@@ -93,7 +93,7 @@ struct SymbolDef {
     std::string file;  // the pack file it came from, for messages
     SymbolKind kind = SymbolKind::Clip;
     int frames = 1;
-    std::vector<std::string> frameLabels;           // index frame - 1; empty string: none
+    std::map<int, std::string> labelsByFrame;       // frame -> label, for the labelled frames only
     std::map<std::string, int> labels;              // label -> frame
     std::map<std::string, std::vector<int>> marks;  // named frame sets, e.g. "cue"
     std::vector<int> stopFrames;                    // content-level stops: the clip halts on entering them
@@ -107,7 +107,12 @@ struct SymbolDef {
     TextFieldDef field;
     SliderDef slider;
 
-    const std::string& labelOf(int frame) const { return frameLabels[static_cast<std::size_t>(frame - 1)]; }
+    // The label of `frame`; empty when it has none.
+    const std::string& labelOf(int frame) const {
+        static const std::string none;
+        auto it = labelsByFrame.find(frame);
+        return it == labelsByFrame.end() ? none : it->second;
+    }
 };
 
 struct SoundDef {

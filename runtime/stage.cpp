@@ -38,14 +38,24 @@ const FrameActions* Stage::actionsFor(std::string_view path) const {
     return it == actions_.end() ? nullptr : &it->second;
 }
 
+// Makes the clip and the subtree of its first frame. The walk keeps its own
+// stack, so the depth of the tree costs no call depth; clips are registered
+// in pre-order (a parent before its children, siblings bottom first).
 std::unique_ptr<Clip> Stage::create(const SymbolDef& def, std::string name, Clip* parent, const Item* placement) {
-    auto c = std::make_unique<Clip>(*this, def, std::move(name), parent, placement);
-    c->newSoundEpoch();  // a clip made afresh starts its sound anew
-    c->actions_ = actionsFor(parent ? c->path() : "");
-    registered(c.get());
-    std::vector<Clip*> ignored;  // a new clip's children run their actions with it
-    c->syncChildren(ignored);
-    return c;
+    auto top = std::make_unique<Clip>(*this, def, std::move(name), parent, placement);
+    std::vector<Clip*> todo{top.get()};
+    std::vector<Clip*> made;
+    while (!todo.empty()) {
+        Clip* c = todo.back();
+        todo.pop_back();
+        c->newSoundEpoch();  // a clip made afresh starts its sound anew
+        c->actions_ = actionsFor(c->parent_ ? c->path() : "");
+        registered(c);
+        made.clear();
+        c->makeChildren(made);
+        todo.insert(todo.end(), made.rbegin(), made.rend());
+    }
+    return top;
 }
 
 void Stage::registered(Clip* c) {
@@ -226,27 +236,40 @@ void Stage::mouseOut(Clip& control) { control.fire(Event::MouseOut); }
 void Stage::submit(Clip& field) { field.fire(Event::Submit); }
 
 int Stage::lookId(const SymbolDef& def, int frame) {
-    auto [it, fresh] = lookIds_.try_emplace(&def);
-    std::vector<int>& ids = it->second;
+    if (frame < 1 || frame > def.frames) return -1;
+    auto [it, fresh] = lookRuns_.try_emplace(&def);
+    std::vector<LookRun>& runs = it->second;
     if (fresh) {
-        ids.assign(static_cast<std::size_t>(def.frames) + 1, 0);
-        int id = 0;
-        for (int f = 1; f <= def.frames; ++f) {
-            bool same = f > 1;
-            for (const Item& item : def.items) {
-                if (!same) break;
-                bool now = activeOn(item, f), before = activeOn(item, f - 1);
-                if (now != before)
-                    same = false;
-                else if (now && item.keys.size() > 1 && f > item.keys.front().frame && f - 1 < item.keys.back().frame)
-                    same = false;  // a tween moves it between the two frames
+        // A frame begins a new look where an item comes or goes, and on every
+        // frame a tween moves an item that stays.
+        std::vector<std::pair<int, int>> spans;
+        for (const Item& item : def.items) {
+            if (item.from > 1) spans.emplace_back(item.from, item.from);
+            if (item.to < def.frames) spans.emplace_back(item.to + 1, item.to + 1);
+            if (item.keys.size() > 1) {
+                int a = std::max(item.from + 1, item.keys.front().frame + 1);
+                int b = std::min(item.to, item.keys.back().frame);
+                if (a <= b) spans.emplace_back(a, b);
             }
-            if (!same) ++id;
-            ids[static_cast<std::size_t>(f)] = id;
+        }
+        std::sort(spans.begin(), spans.end());
+        int count = 0;
+        for (const auto& [a, b] : spans) {
+            if (!runs.empty() && a <= runs.back().last + 1) {
+                if (b > runs.back().last) {
+                    count += b - runs.back().last;
+                    runs.back().last = b;
+                }
+                continue;
+            }
+            runs.push_back({a, b, count});
+            count += b - a + 1;
         }
     }
-    if (frame < 1 || frame > def.frames) return -1;
-    return ids[static_cast<std::size_t>(frame)];
+    auto after = std::upper_bound(runs.begin(), runs.end(), frame, [](int f, const LookRun& r) { return f < r.first; });
+    if (after == runs.begin()) return 1;
+    const LookRun& r = *std::prev(after);
+    return 1 + r.before + std::min(frame, r.last) - r.first + 1;
 }
 
 void Stage::warn(std::string msg) const { host_.contentWarning(msg); }

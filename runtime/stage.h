@@ -136,7 +136,13 @@ private:
     std::vector<std::unique_ptr<Clip>> graveyard_;
     std::vector<Named> activate_, deactivate_;
     std::vector<NamedKey> keyDown_;
-    std::unordered_map<const SymbolDef*, std::vector<int>> lookIds_;
+    // Per symbol, the runs of frames on which a new look begins, merged and
+    // sorted: {first, last, new looks before first}. Their size follows the
+    // items, not the frames.
+    struct LookRun {
+        int first, last, before;
+    };
+    std::unordered_map<const SymbolDef*, std::vector<LookRun>> lookRuns_;
     SoundTransform sound_;
     std::uint64_t tickSerial_ = 0;
     std::uint64_t drawSerial_ = 1;

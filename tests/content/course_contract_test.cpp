@@ -47,14 +47,13 @@ Item child(const std::string& name, int from, int to) {
 
 void label(SymbolDef& s, const std::string& l, int frame) {
     s.labels[l] = frame;
-    s.frameLabels[static_cast<std::size_t>(frame - 1)] = l;
+    s.labelsByFrame[frame] = l;
 }
 
 SymbolDef symbol(const std::string& name, int frames) {
     SymbolDef s;
     s.name = name;
     s.frames = frames;
-    s.frameLabels.assign(static_cast<std::size_t>(frames), "");
     return s;
 }
 
@@ -218,7 +217,7 @@ TEST(CourseContract, AWholeCoursePasses) {
 }
 
 void moveLabel(SymbolDef& s, const std::string& l, int to) {
-    s.frameLabels[static_cast<std::size_t>(s.labels.at(l) - 1)] = "";
+    s.labelsByFrame.erase(s.labels.at(l));
     label(s, l, to);
 }
 
@@ -342,7 +341,7 @@ TEST(CourseContract, EachBrokenCourseGivesItsBreach) {
          [](PackDef& p) {
              SymbolDef& t = p.symbols["timerr"];
              t.labels.erase("t2");
-             t.frameLabels[1].clear();
+             t.labelsByFrame.erase(2);
          },
          "timerr", 2, "comes to rest on frame 2, which carries no setting label"},
         {"a vocabulary panel without a rest label", [](PackDef& p) { p.symbols["voc"].labels.erase("textls3"); }, "voc",

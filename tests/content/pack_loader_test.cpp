@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../temp_dir.h"
+#include "runtime/stage.h"
 
 namespace fs = std::filesystem;
 using lp::Colour;
@@ -129,7 +130,7 @@ TEST(PackLoader, MiniFixtureLoadsWithEveryValue) {
     for (const auto& [name, s] : p.symbols) {
         names.push_back(name);
         EXPECT_EQ(s.name, name);
-        EXPECT_EQ(s.frameLabels.size(), static_cast<std::size_t>(s.frames)) << name;
+        EXPECT_EQ(s.labelsByFrame.size(), s.labels.size()) << name;
     }
     EXPECT_EQ(names, (std::vector<std::string>{"ball", "caption", "glow", "main", "nameField", "okButton", "track",
                                                "volume"}));
@@ -297,7 +298,7 @@ TEST(PackLoader, LeftOutValuesTakeTheirDefaults) {
     const lp::SymbolDef& bare = *p.symbol("caption");
     EXPECT_EQ(bare.kind, SymbolKind::Clip);
     EXPECT_EQ(bare.frames, 1);
-    EXPECT_EQ(bare.frameLabels.size(), 1u);
+    EXPECT_TRUE(bare.labelsByFrame.empty());
     EXPECT_TRUE(bare.items.empty());
 }
 
@@ -322,6 +323,34 @@ TEST(PackLoader, SymbolicLinkThatStaysInsideThePackIsAccepted) {
     pack.patch("lesson.json", R"({"symbols": {"ball": {"items": [{"image": {"file": "images/alias.png"}}]}}})");
     auto loaded = lp::loadPack(pack.dir().string());
     EXPECT_TRUE(std::holds_alternative<PackDef>(loaded)) << describe(loaded);
+}
+
+// A thousand timelines of 100,000 empty frames, all on the root: a small
+// file whose cost follows its labels and items, not its frame counts.
+TEST(PackLoader, LongEmptyTimelinesCostWhatTheyHold) {
+    TempPack pack;
+    nlohmann::json symbols = nlohmann::json::object(), items = nlohmann::json::array();
+    for (int i = 0; i < 1000; ++i) {
+        std::string name = "long" + std::to_string(i);
+        symbols[name] = {{"frames", 100000}, {"labels", {{"end", 100000}}}};
+        items.push_back({{"child", "c" + std::to_string(i)}, {"symbol", name}});
+    }
+    symbols["main"] = {{"items", items}};
+    pack.patch("lesson.json", nlohmann::json{{"symbols", symbols}}.dump());
+    pack.patch("pack.json", R"({"symbols": {"main": null}})");
+    auto loaded = lp::loadPack(pack.dir().string());
+    ASSERT_TRUE(std::holds_alternative<PackDef>(loaded)) << describe(loaded);
+    const PackDef& p = std::get<PackDef>(loaded);
+    EXPECT_EQ(p.symbol("long7")->labelOf(100000), "end");
+    EXPECT_EQ(p.symbol("long7")->labelOf(99999), "");
+
+    lp::NullHost host;
+    lp::Stage stage(p, host);
+    stage.start();
+    for (int i = 0; i < 3; ++i) stage.tick();
+    EXPECT_EQ(stage.at("c999").currentFrame(), 4);
+    stage.at("c999").playFrom("end");
+    EXPECT_EQ(stage.at("c999").currentLabel(), "end");
 }
 
 TEST(PackLoader, FolderWithoutAPack) {
@@ -361,8 +390,8 @@ struct Want {
 
 struct Broken {
     std::string name;
-    std::string file;  // the pack file to change
-    std::string edit;  // a JSON merge patch for it, or its new text when `replace`
+    std::string file = {};  // the pack file to change; none when `prepare` does it all
+    std::string edit = {};  // a JSON merge patch for it, or its new text when `replace`
     bool replace = false;
     std::vector<std::pair<std::string, std::string>> extraFiles = {};  // written first: path, bytes
     std::function<void(const fs::path&)> prepare = {};
@@ -380,6 +409,62 @@ std::string ballImage(const std::string& image) {
 }
 
 const std::string kGarbage = "this is not what the name says\n";
+
+// Symbols n0 .. n(count-1) for lesson.json, each holding the next; the last
+// holds n0 again when `closed`.
+std::string symbolChain(int count, bool closed) {
+    nlohmann::json symbols = nlohmann::json::object();
+    for (int i = 0; i < count; ++i) {
+        int next = i + 1 < count ? i + 1 : (closed ? 0 : -1);
+        nlohmann::json s = {{"frames", 1}};
+        if (next >= 0) s["items"] = {{{"child", "c"}, {"symbol", "n" + std::to_string(next)}}};
+        symbols["n" + std::to_string(i)] = s;
+    }
+    return nlohmann::json{{"symbols", symbols}}.dump();
+}
+
+// `count` empty clips named z0 .. for lesson.json.
+std::string manySymbols(int count) {
+    nlohmann::json symbols = nlohmann::json::object();
+    for (int i = 0; i < count; ++i) symbols["z" + std::to_string(i)] = nlohmann::json::object();
+    return nlohmann::json{{"symbols", symbols}}.dump();
+}
+
+// `count` rectangles in ball's display list.
+std::string manyItems(int count) {
+    nlohmann::json items = nlohmann::json::array();
+    for (int i = 0; i < count; ++i) items.push_back({{"rect", {{"width", 1}, {"height", 1}}}});
+    return nlohmann::json{{"symbols", {{"ball", {{"items", items}}}}}}.dump();
+}
+
+// A value nested in `levels` lists.
+std::string nestedLists(int levels) { return std::string(levels, '[') + std::string(levels, ']'); }
+
+// The first 24 bytes of a PNG, enough to state its size.
+std::string pngHeader(std::uint32_t width, std::uint32_t height) {
+    std::string out = "\x89PNG\r\n\x1a\n";
+    auto be32 = [&](std::uint32_t v) {
+        for (int i = 3; i >= 0; --i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    be32(13);
+    out += "IHDR";
+    be32(width);
+    be32(height);
+    out += std::string("\x08\x06\x00\x00\x00", 5);
+    return out;
+}
+
+// Keeps the first `bytes` of a file of the pack, or the first half when 0.
+std::function<void(const fs::path&)> cut(const std::string& file, std::size_t bytes) {
+    return [=](const fs::path& dir) {
+        std::string all = readFile(dir / file);
+        writeFile(dir / file, all.substr(0, bytes ? bytes : all.size() / 2));
+    };
+}
+
+std::function<void(const fs::path&)> copyIn(const fs::path& from, const std::string& to) {
+    return [=](const fs::path& dir) { fs::copy_file(from, dir / to); };
+}
 
 const std::vector<Broken>& brokenPacks() {
     static const std::vector<Broken> cases = {
@@ -755,6 +840,96 @@ const std::vector<Broken>& brokenPacks() {
          .file = "lesson.json",
          .edit = R"({"symbols": {"volume": {"min": 1, "max": 1}}})",
          .want = {"lesson.json", "volume", 0, "max: the slider's max must be above its min"}},
+
+        // Hostile and damaged packs: each ends with its line, in time and
+        // memory that follow the file's size.
+        {.name = "EmptyManifest",
+         .file = "pack.json",
+         .edit = "",
+         .replace = true,
+         .want = {"pack.json", "", 0, "not valid JSON at byte 1"}},
+        {.name = "ManifestIsAList",
+         .file = "pack.json",
+         .edit = "[]",
+         .replace = true,
+         .want = {"pack.json", "", 0, "expected an object, found a list"}},
+        {.name = "IncludeCutInHalf",
+         .prepare = cut("lesson.json", 0),
+         .want = {"lesson.json", "", 0, "not valid JSON at byte"}},
+        {.name = "InvalidUtf8InAString",
+         .file = "lesson.json",
+         .edit = "{\"symbols\": {\"b\xff\": {}}}",
+         .replace = true,
+         .want = {"lesson.json", "", 0, "invalid string: ill-formed UTF-8 byte"}},
+        {.name = "JsonNestedTooDeep",
+         .file = "pack.json",
+         .edit = R"({"settings": {"deep": )" + nestedLists(200) + "}}",
+         .want = {"pack.json", "", 0, "lists and objects nest deeper than 64 levels"}},
+        {.name = "FrameBeyond64Bits",
+         .file = "pack.json",
+         .edit = R"({"symbols": {"main": {"marks": {"cue": [18446744073709551615]}}}})",
+         .want = {"pack.json", "main", 0, "marks.cue[0]: frame 18446744073709551615 lies outside the timeline"}},
+        {.name = "IntegerTooLargeForAnyType",
+         .file = "pack.json",
+         .edit = R"({"symbols": {"main": {"frames": 1e30}}})",
+         .want = {"pack.json", "main", 0, "frames: expected an integer, found the number 1e+30"}},
+        {.name = "TooManyFrames",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"ball": {"frames": 100001}}})",
+         .want = {"lesson.json", "ball", 0, "frames: 100001 is outside 1..100000"}},
+        {.name = "SymbolsNestedTooDeep",
+         .file = "lesson.json",
+         .edit = symbolChain(9000, false),
+         .want = {"lesson.json", "n8899", 0, "items[0].symbol: nesting deeper than 100 levels of children"}},
+        {.name = "LongSymbolCycle",
+         .file = "lesson.json",
+         .edit = symbolChain(9000, true),
+         .want = {"lesson.json", "n8999", 0,
+                  "the symbol contains itself (n8999 -> n0 -> n1 -> n2 -> ... (8993 more) -> n8996 -> n8997 -> "
+                  "n8998 -> n8999)"}},
+        {.name = "TooManySymbols",
+         .file = "lesson.json",
+         .edit = manySymbols(40000),
+         .want = {"lesson.json", "", 0, "symbols: the pack holds more than 10000 symbols"}},
+        {.name = "TooManyFonts",
+         .file = "pack.json",
+         .edit =
+             [] {
+                 nlohmann::json fonts = nlohmann::json::array();
+                 for (int i = 0; i < 101; ++i)
+                     fonts.push_back({{"family", "F" + std::to_string(i)}, {"file", "fonts/Andika-Regular.ttf"}});
+                 return nlohmann::json{{"fonts", fonts}}.dump();
+             }(),
+         .want = {"pack.json", "", 0, "fonts: 101 fonts; a pack carries at most 100"}},
+        {.name = "TooManyItems",
+         .file = "lesson.json",
+         .edit = manyItems(10001),
+         .want = {"lesson.json", "ball", 0, "items: 10001 items; a display list holds at most 10000"}},
+        {.name = "TextTooLong",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"caption": {"text": ")" + std::string(10001, 'x') + "\"}}}",
+         .want = {"lesson.json", "caption", 0, "text: a text of 10001 bytes; a text holds at most 10000"}},
+        {.name = "PictureOfTooManyPixels",
+         .file = "lesson.json",
+         .edit = ballImage(R"({"file": "images/huge.png"})"),
+         .extraFiles = {{"images/huge.png", pngHeader(20000, 20000)}},
+         .want = {"lesson.json", "ball", 0, R"("images/huge.png" is 20000 x 20000 pixels)"}},
+        {.name = "PictureCutShort",
+         .prepare = cut("images/logo.png", 40),
+         .want = {"pack.json", "main", 0, R"("images/logo.png" does not decode as a PNG picture)"}},
+        {.name = "SoundCutShort",
+         .file = "pack.json",
+         .edit = R"({"sounds": {"cut": "sounds/cut.flac"}})",
+         .prepare =
+             [](const fs::path& dir) {
+                 copyIn(fs::path(LP_FIXTURES) / "sounds" / "tone.flac", "sounds/cut.flac")(dir);
+                 cut("sounds/cut.flac", 0)(dir);
+             },
+         .want = {"pack.json", "", 0, R"(sounds.cut: "sounds/cut.flac" is cut short)"}},
+        {.name = "SoundShorterThanItsTimeline",
+         .file = "lesson.json",
+         .edit = R"({"symbols": {"track": {"frames": 14, "stops": [14]}}})",
+         .want = {"lesson.json", "track", 0, R"(sound: "tone" lasts 22050 sample frames, shorter than the 14 frames)"}},
         {.name = "SliderValueOutsideItsRange",
          .file = "lesson.json",
          .edit = R"({"symbols": {"volume": {"value": 2}}})",
@@ -774,7 +949,7 @@ TEST_P(BrokenPack, EndsTheLoadWithItsFault) {
     if (c.prepare) c.prepare(pack.dir());
     if (c.replace)
         writeFile(pack.dir() / c.file, c.edit);
-    else
+    else if (!c.file.empty())
         pack.patch(c.file, c.edit);
 
     auto loaded = lp::loadPack(pack.dir().string());

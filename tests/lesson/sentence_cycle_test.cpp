@@ -120,7 +120,7 @@ TEST(SentenceCycle, ASelectorFrameWithoutASettingStopsTheCycle) {
         if (it.name == "timerr") sel = pack.symbol(it.symbol);
     ASSERT_NE(sel, nullptr);
     SymbolDef& s = pack.symbols.at(sel->name);
-    s.frameLabels[static_cast<std::size_t>(s.labels.at("t2") - 1)].clear();
+    s.labelsByFrame.erase(s.labels.at("t2"));
     s.labels.erase("t2");
     CoursePlayer p(pack);
     p.toMainScreen();

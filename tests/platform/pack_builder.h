@@ -53,7 +53,6 @@ inline SymbolDef clip(std::string name, std::vector<Item> items, int frames = 1)
     SymbolDef s;
     s.name = std::move(name);
     s.frames = frames;
-    s.frameLabels.assign(static_cast<std::size_t>(frames), std::string());
     s.startsStopped = true;
     for (Item& it : items)
         if (it.from == 1 && it.to == 1) it.to = frames;

@@ -59,7 +59,7 @@ TEST(QuizRules, EachBrokenQuizGivesItsBreach) {
         {"feedback without a wrong look",
          [](PackDef& p) {
              SymbolDef& v = p.symbols.at("quizverdict");
-             v.frameLabels[static_cast<std::size_t>(v.labels.at("w") - 1)] = "";
+             v.labelsByFrame.erase(v.labels.at("w"));
              v.labels.erase("w");
          },
          "quizehome/levelqiz/ansewer: has no label w"},

@@ -19,7 +19,7 @@ public:
 
     SymbolBuilder& label(const std::string& name, int frame) {
         def_.labels[name] = frame;
-        def_.frameLabels[static_cast<std::size_t>(frame - 1)] = name;
+        def_.labelsByFrame[frame] = name;
         return *this;
     }
     // A named child of the symbol `symbol`, placed on frames from..to.
@@ -96,7 +96,6 @@ public:
         d.file = "test";
         d.kind = kind;
         d.frames = frames;
-        d.frameLabels.assign(static_cast<std::size_t>(frames), std::string());
         if (kind == SymbolKind::TextField || kind == SymbolKind::Slider) d.startsStopped = true;
         return SymbolBuilder(d);
     }

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs both fuzz targets of a build (configured with -DLP_FUZZ=ON), each for
+# SECONDS, from fresh seed corpora kept in the build folder. Any crash, leak,
+# timeout or out-of-memory fails the run; its input is left in the build
+# folder for a test case.
+# Usage: fuzz/run.sh BUILD_DIR SECONDS [more libFuzzer options]
+set -euo pipefail
+src=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "$1" && pwd)
+seconds=$2
+shift 2
+corpus=$build/fuzz-corpus
+python3 "$src/fuzz/seeds.py" "$src" "$corpus"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+for target in pack_loader script; do
+  dict=$src/fuzz/${target%_loader}.dict
+  [ "$target" = pack_loader ] && dict=$src/fuzz/pack.dict
+  mkdir -p "$build/fuzz-artifacts/$target"
+  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=1024 -max_len=65536 \
+    -dict="$dict" -artifact_prefix="$build/fuzz-artifacts/$target/" -print_final_stats=1 "$@" \
+    "$corpus/$target" 2>"$build/fuzz-$target.log" || { tail -40 "$build/fuzz-$target.log"; exit 1; }
+  grep -E "stat::number_of_executed_units" "$build/fuzz-$target.log" | sed "s/^/$target: /"
+done

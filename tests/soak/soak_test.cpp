@@ -1,0 +1,262 @@
+// A seeded random walk over every control of the player on the bundled course:
+// clicks, hovers, typing, slider drags, Back, going to the background and
+// back, and stretches of ticks. After every step the tree must hold: every
+// clip's frame in its timeline, at most one pause counting, no track sounding
+// past the end of its file, and and the tree no larger than the pack can place (a leak of clips). The same
+// seed replays the same run.
+//
+// LP_SOAK_HOURS (simulated hours, default 10), LP_SOAK_SEED and LP_SOAK_TRACE (print
+// every step) and LP_SOAK_SEED set the run.
+// The actions are rows of a table; a section adds rows for its own controls.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "lesson/paths.h"
+#include "platform/audio/sound_file.h"
+#include "tests/lesson/course_player.h"
+
+namespace lp::test {
+namespace {
+
+struct Walk;
+
+// One kind of step: how often it is drawn, and what it does.
+struct Action {
+    const char* name;
+    int weight;
+    std::function<std::string(Walk&)> run;  // returns what it did, for the trace
+};
+
+struct Walk {
+    explicit Walk(std::uint32_t seed) : rng(seed) {}
+
+    CoursePlayer player;
+    std::mt19937 rng;
+    std::vector<std::string> hovered;  // by path: a discarded clip is freed after its dispatch
+    std::int64_t ticks = 0;
+
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+    // Every live clip, in tree order.
+    std::vector<Clip*> clips() {
+        std::vector<Clip*> all, todo{&player.stage.root()};
+        while (!todo.empty()) {
+            Clip* c = todo.back();
+            todo.pop_back();
+            all.push_back(c);
+            for (auto it = c->children().rbegin(); it != c->children().rend(); ++it) todo.push_back(it->get());
+        }
+        return all;
+    }
+
+    // The clips a learner could reach with the pointer: shown, as is every
+    // clip above them.
+    std::vector<Clip*> shown(const std::function<bool(const Clip&)>& what) {
+        std::vector<Clip*> out;
+        for (Clip* c : clips()) {
+            bool seen = true;
+            for (const Clip* p = c; p && seen; p = p->parent()) seen = p->visible();
+            if (seen && what(*c)) out.push_back(c);
+        }
+        return out;
+    }
+
+    Clip* pick(const std::vector<Clip*>& from) { return from.empty() ? nullptr : from[below(from.size())]; }
+
+    void tick(int n) {
+        player.ticks(n);
+        ticks += n;
+    }
+};
+
+bool isKind(const Clip& c, SymbolKind k) { return c.def().kind == k; }
+
+// Text a careless learner types: plain, very long, non-ASCII, control bytes.
+std::string someText(Walk& w) {
+    static const std::vector<std::string> samples = {"hello",
+                                                     "",
+                                                     std::string(5000, 'x'),
+                                                     "Grüße, 日本語 ✓",
+                                                     std::string("a\0b\x01\x7f\n\t", 7),
+                                                     "\xff\xfe broken utf-8"};
+    return samples[w.below(samples.size())];
+}
+
+// The rows. A new section adds its controls' own actions here (the
+// recorder with a virtual microphone, the quiz's answers, the grammar decks);
+// clicks, hovers, typing and drags already reach every control on the stage.
+const std::vector<Action>& actions() {
+    static const std::vector<Action> rows = {
+        {"click", 30,
+         [](Walk& w) {
+             Clip* c = w.pick(w.shown([](const Clip& c) { return c.isControl() && !isKind(c, SymbolKind::Slider); }));
+             if (!c) return std::string("click nothing");
+             std::string p = c->path();
+             w.player.stage.click(*c);
+             return "click " + p;
+         }},
+        {"hover", 15,
+         [](Walk& w) {
+             Clip* c = w.pick(w.shown([](const Clip& c) { return c.isControl(); }));
+             if (!c) return std::string("hover nothing");
+             w.player.stage.rollOver(*c);
+             w.hovered.push_back(c->path());
+             return "hover " + c->path();
+         }},
+        {"leave", 10,
+         [](Walk& w) {
+             if (w.hovered.empty()) return std::string("leave nothing");
+             Clip* c = w.player.stage.find(w.hovered.back());
+             w.hovered.pop_back();
+             if (!c) return std::string("leave a discarded control");
+             w.player.stage.rollOut(*c);
+             return "leave " + c->path();
+         }},
+        {"type", 8,
+         [](Walk& w) {
+             Clip* c =
+                 w.pick(w.shown([](const Clip& c) { return isKind(c, SymbolKind::TextField) && c.def().field.input; }));
+             if (!c) return std::string("type nowhere");
+             c->setText(someText(w));
+             return "type into " + c->path();
+         }},
+        {"drag", 8,
+         [](Walk& w) {
+             Clip* c = w.pick(w.shown([](const Clip& c) { return isKind(c, SymbolKind::Slider); }));
+             if (!c) return std::string("drag nothing");
+             const SliderDef& s = c->def().slider;
+             double v = s.min + (s.max - s.min) * w.below(1001) / 1000.0;
+             c->dragTo(v);
+             return "drag " + c->path() + " " + std::to_string(v);
+         }},
+        {"back", 5,
+         [](Walk& w) {
+             w.player.stage.keyDown("back");
+             return std::string("back");
+         }},
+        {"away", 3,
+         [](Walk& w) {
+             w.player.stage.deactivate();
+             w.tick(w.below(200));  // the player holds its clock meanwhile; the tree may still be asked
+             w.player.stage.activate();
+             return std::string("away and back");
+         }},
+        {"wait", 25,
+         [](Walk& w) {
+             int n = 1 + w.below(w.below(20) == 0 ? 5000 : 100);  // now and then a sentence and its pause
+             w.tick(n);
+             return "wait " + std::to_string(n);
+         }},
+    };
+    return rows;
+}
+
+// The length of every sound in sample frames, by sound id.
+std::map<std::string, std::int64_t> soundLengths(const PackDef& pack) {
+    std::map<std::string, std::int64_t> out;
+    for (const auto& [id, s] : pack.sounds) {
+        std::string why;
+        auto f = audio::SoundFile::open(pack.dir + "/" + s.file, why);
+        EXPECT_TRUE(f) << s.file << ": " << why;
+        out[id] = f ? f->frames() : 0;
+    }
+    return out;
+}
+
+// The most clips an instance of `name` can hold, itself included: every
+// placement at most once. A tree above it holds clips it should not.
+std::size_t mostClips(const PackDef& pack, const std::string& name, std::map<std::string, std::size_t>& memo) {
+    if (auto it = memo.find(name); it != memo.end()) return it->second;
+    std::size_t n = 1;
+    for (const Item& it : pack.symbol(name)->items)
+        if (it.isChild()) n += mostClips(pack, it.symbol, memo);
+    return memo[name] = n;
+}
+
+// What must hold after every step; the first fault, or empty.
+std::string checkTree(Walk& w, const std::map<std::string, std::int64_t>& lengths, std::size_t most) {
+    std::vector<Clip*> all = w.clips();
+    int pauses = 0;
+    const double fps = w.player.stage.fps();
+    for (Clip* c : all) {
+        int f = c->currentFrame();
+        if (f < 1 || f > c->def().frames)
+            return c->path() + " stands on frame " + std::to_string(f) + " of " + std::to_string(c->def().frames);
+        if (c->path() == lesson::paths::delaytime && c->isPlaying()) ++pauses;
+        if (c->isTrack() && c->isPlaying()) {
+            double at = (f - 1) / fps * 44100;
+            if (at > static_cast<double>(lengths.at(c->def().sound)))
+                return c->path() + " sounds at frame " + std::to_string(f) + ", past the end of its file";
+        }
+    }
+    if (pauses > 1) return std::to_string(pauses) + " pauses count at once";
+    if (all.size() > most)
+        return "the tree holds " + std::to_string(all.size()) + " clips, more than the " + std::to_string(most) +
+               " the pack can place";
+    if (w.player.stage.tracks().size() > 4) return std::to_string(w.player.stage.tracks().size()) + " tracks";
+    return {};
+}
+
+double envNumber(const char* name, double fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atof(v) : fallback;
+}
+
+// Walks until `hours` of simulated time have passed; returns the trace's
+// fingerprint, failing the test at the first broken rule.
+std::uint64_t walk(std::uint32_t seed, double hours, std::vector<std::string>* trace = nullptr) {
+    Walk w(seed);
+    const auto lengths = soundLengths(w.player.stage.pack());
+    const auto& rows = actions();
+    std::vector<int> weights;
+    for (const Action& a : rows) weights.push_back(a.weight);
+    std::discrete_distribution<int> choose(weights.begin(), weights.end());
+    const auto total = static_cast<std::int64_t>(hours * 3600 * w.player.stage.fps());
+    std::uint64_t fingerprint = 1469598103934665603ull;
+    std::map<std::string, std::size_t> memo;
+    const std::size_t most = mostClips(w.player.stage.pack(), w.player.stage.pack().root, memo);
+    std::int64_t steps = 0;
+    while (w.ticks < total) {
+        std::string did = rows[choose(w.rng)].run(w);
+        w.tick(1);
+        ++steps;
+        for (char ch : did) fingerprint = (fingerprint ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+        if (trace) trace->push_back(did);
+        std::string fault = checkTree(w, lengths, most);
+        if (!fault.empty()) {
+            ADD_FAILURE() << "seed " << seed << ", step " << steps << " (" << did << "): " << fault;
+            break;
+        }
+    }
+    testing::Test::RecordProperty("steps", std::to_string(steps));
+    return fingerprint;
+}
+
+TEST(Soak, ARandomWalkOverEveryControlKeepsTheTreeSound) {
+    auto seed = static_cast<std::uint32_t>(envNumber("LP_SOAK_SEED", 17));
+    double hours = envNumber("LP_SOAK_HOURS", 10);
+    std::vector<std::string> trace;
+    walk(seed, hours, &trace);
+    if (std::getenv("LP_SOAK_TRACE"))
+        for (const std::string& s : trace) std::printf("%s\n", s.c_str());
+}
+
+TEST(Soak, TheSameSeedReplaysTheSameRun) {
+    std::vector<std::string> first, second;
+    std::uint64_t a = walk(5, 0.05, &first), b = walk(5, 0.05, &second);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(first, second);
+    EXPECT_GT(first.size(), 20u);
+}
+
+}  // namespace
+}  // namespace lp::test
