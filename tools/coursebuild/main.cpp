@@ -22,6 +22,7 @@
 #include "lesson/page_table.h"
 #include "tools/coursebuild/clips.h"
 #include "tools/coursebuild/course_sources.h"
+#include "tools/coursebuild/grammar_board.h"
 #include "tools/coursebuild/layout.h"
 #include "tools/coursebuild/quiz_panel.h"
 #include "tools/coursebuild/symbols.h"
@@ -373,6 +374,7 @@ int run(const Options& o) {
     PackFolder pack(o.out);
     const Course course = readCourse(o.course);
     const Quiz quiz = readQuiz(o.course / "quiz.txt");
+    const std::vector<GrammarTopic> grammar = readGrammar(o.course / "grammar");
     for (const std::string& w : speakerMismatches(course)) warn(w);
 
     // The speech, then the tracks.
@@ -382,6 +384,8 @@ int run(const Options& o) {
     std::vector<long long> samples;
     for (const fs::path& f : clips) samples.push_back(clipSamples(f));
     const std::vector<TrackLayout> tracks = recordTracks(course, clips, samples, o.cache, pack);
+    const std::vector<NarrationTrack> narration = recordNarration(
+        grammar, {o.cache, o.festival, o.jobs, [&](const fs::path& rel) { return pack.file(rel); }}, stats);
 
     // The art, the fonts, the root scene and the generated timelines.
     const std::set<std::string> art = copyArt(o.course, pack);
@@ -397,10 +401,12 @@ int run(const Options& o) {
     ArtLookup lookup{[&](const std::string& f) { return art.count(f) > 0; }, warn};
     Json lessons = lessonSymbols(course, tracks, lookup);
     quizSymbols(quiz, lessons["symbols"]);
+    grammarSymbols(grammar, narration, lessons["symbols"]);
     writeFile(pack.file("lessons.json"), lessons.dump(1) + "\n");
     // The manifest last: the build system takes it as the sign of a whole pack.
     Json m = manifest(course);
     quizSettings(quiz, m["settings"]);
+    narrationSounds(m["sounds"]);
     writeFile(pack.file("pack.json"), m.dump(1) + "\n");
     pack.removeStale();
 
