@@ -72,8 +72,8 @@ TEST(GrammarBoard, ACloseControlClosesItsPanelAndTheOpenPanelsBelow) {
         int openFrom, close;
         std::vector<int> staysOpen;
     };
-    for (const Case& c : {Case{1, 1, {2, 3, 4, 5, 6}}, Case{1, 4, {5, 6}}, Case{1, 6, {}}, Case{3, 4, {5, 6}},
-                          Case{3, 3, {4, 5, 6}}}) {
+    for (const Case& c :
+         {Case{1, 1, {2, 3, 4, 5, 6}}, Case{1, 4, {5, 6}}, Case{1, 6, {}}, Case{3, 4, {5, 6}}, Case{3, 3, {4, 5, 6}}}) {
         GrammarPlayer p;
         p.open();
         p.clickPanel(c.openFrom);

@@ -21,9 +21,8 @@ struct GrammarPlayer : CoursePlayer {
     // Opens the section and waits until every panel rests and exitg is live.
     void open() {
         click(grammar::paths::a1);
-        ASSERT_GE(tickUntil([&] { return panel(6).currentFrame() == grammar::kPanelRest && !panel(6).isPlaying(); },
-                            400),
-                  0);
+        ASSERT_GE(
+            tickUntil([&] { return panel(6).currentFrame() == grammar::kPanelRest && !panel(6).isPlaying(); }, 400), 0);
         ASSERT_GE(tickUntil([&] { return at(grammar::paths::exitg).handCursor(); }, 400), 0);
     }
     // Clicks panel k (its open handler) and waits until nothing moves.
