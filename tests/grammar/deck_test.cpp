@@ -33,11 +33,11 @@ TEST(GrammarDecks, ClosingAStagePutsItsDeckOnSlideOneAndSilencesAll) {
     p.click(deckControl(2, kStartControl));
     p.click(deckControl(1, kStartControl));
     ASSERT_TRUE(p.narration("l1").isPlaying() && p.narration("l2").isPlaying());
-    p.clickClose(6);  // closes panel 6 and stage 1; panel 5 stays open
-    EXPECT_EQ(p.deck(1).currentFrame(), 1);
+    p.clickClose(5);  // closes panel 5 and stage 2; panel 6 and stage 1 stay open
+    EXPECT_EQ(p.deck(2).currentFrame(), 1);
     EXPECT_FALSE(p.narrating());
-    EXPECT_TRUE(p.stageOpen(2));
-    EXPECT_EQ(p.deck(2).currentFrame(), 2);
+    EXPECT_TRUE(p.stageOpen(1));
+    EXPECT_EQ(p.deck(1).currentFrame(), 2);
 }
 
 TEST(GrammarDecks, StartNextAndPreviousMoveTheNarrationWithTheSlide) {

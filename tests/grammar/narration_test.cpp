@@ -51,8 +51,9 @@ TEST_P(Narration, LeftToPlayItTurnsTheDeckAtItsCuesAndStopsOnItsStopFrame) {
     EXPECT_EQ(p.narration(lastClip->name).currentFrame(), lastClip->stop);
     EXPECT_FALSE(p.narrating());
     for (const NarrationClip& c : kNarration) {
-        if (c.deck == n && &c != lastClip)
+        if (c.deck == n && &c != lastClip) {
             EXPECT_EQ(p.narration(c.name).currentFrame(), kNarrationFirst) << c.name << " ends held at frame 2";
+        }
     }
 }
 
