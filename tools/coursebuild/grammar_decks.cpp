@@ -68,14 +68,14 @@ void slideItems(const GrammarTopic& t, const GrammarSlide& s, int slide, int sli
         on(rect(tw, kRowH, 14, kNavy, kPad, y));
         for (std::size_t c = 0; c < s.tableHead.size(); ++c) {
             fits(w + " table", s.tableHead[c], kCellSize, cw - 24, 1);
-            on(text(s.tableHead[c], kCellSize, true, kCream, "left", cw - 24, 1, kPad + 16 + cw * c, y + 6));
+            on(text(s.tableHead[c], kCellSize, true, kCream, "left", cw - 24, 1, kPad + 16 + cw * c, y + 8));
         }
         for (std::size_t r = 0; r < s.rows.size(); ++r) {
             const double ry = y + kRowH * static_cast<double>(r + 1);
             if (r % 2 == 0) on(rect(tw, kRowH, 0, kCream, kPad, ry));
             for (std::size_t c = 0; c < s.rows[r].size(); ++c) {
                 fits(w + " table", s.rows[r][c], kCellSize, cw - 24, 1);
-                on(text(s.rows[r][c], kCellSize, c == 0, kNavy, "left", cw - 24, 1, kPad + 16 + cw * c, ry + 6));
+                on(text(s.rows[r][c], kCellSize, c == 0, kNavy, "left", cw - 24, 1, kPad + 16 + cw * c, ry + 8));
             }
         }
     }
@@ -105,9 +105,9 @@ Json deckSymbol(const GrammarTopic& t, int n, Json& symbols) {
     first(text(t.title, 64, true, kNavy, "centre", kInner, 1, kPad, 262));
     if (!t.subtitle.empty()) {
         fits(t.file.string() + " subtitle", t.subtitle, 32, kInner, 2);
-        first(text(t.subtitle, 32, false, kSlate, "centre", kInner, 2, kPad, 372));
+        first(text(t.subtitle, 32, false, kSlate, "centre", kInner, 2, kPad, 400));
     }
-    first(rect(240, 4, 2, kGold, (kStageW - 240) / 2, 350));
+    first(rect(240, 4, 2, kGold, (kStageW - 240) / 2, 376));
     first(text("The slides turn with the narration. After each example, say it aloud in the pause.", 26, false, kSlate,
                "centre", kInner, 2, kPad, 680));
     items.push_back(child(gr::kStartControl, "grammar_start", 1, 1, (kStageW - kStartW) / 2, 520));

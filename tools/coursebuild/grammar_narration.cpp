@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -199,6 +200,16 @@ void narrationSymbols(const std::vector<NarrationTrack>& tracks, nlohmann::order
 
 void narrationSounds(nlohmann::ordered_json& sounds) {
     for (const gr::NarrationClip& c : gr::kNarration) sounds[c.name] = std::string("sounds/") + c.name + ".flac";
+}
+
+void printNarrationSummary(const std::vector<NarrationTrack>& tracks) {
+    for (const NarrationTrack& t : tracks) {
+        const double seconds = (t.clip->stop - 1) / static_cast<double>(layout::kFps);
+        std::printf("  %-9s narration %2d:%02d, spoken %2d:%02d, %3zu repeat gaps\n", t.clip->name,
+                    static_cast<int>(seconds) / 60, static_cast<int>(seconds) % 60,
+                    static_cast<int>(t.spokenSeconds) / 60, static_cast<int>(t.spokenSeconds) % 60,
+                    t.repeatGaps.size());
+    }
 }
 
 }  // namespace cb

@@ -42,4 +42,7 @@ std::vector<NarrationTrack> recordNarration(const std::vector<GrammarTopic>& top
 void narrationSymbols(const std::vector<NarrationTrack>& tracks, nlohmann::ordered_json& symbols);
 void narrationSounds(nlohmann::ordered_json& sounds);
 
+// One line a clip: how long it runs and how much of it is speech.
+void printNarrationSummary(const std::vector<NarrationTrack>& tracks);
+
 }  // namespace cb

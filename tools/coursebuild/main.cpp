@@ -412,6 +412,7 @@ int run(const Options& o) {
 
     printSummary(course, requests, samples, tracks, stats,
                  std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    printNarrationSummary(narration);
     return 0;
 }
 
