@@ -146,7 +146,8 @@ void grammarSymbols(const std::vector<GrammarTopic>& topics, const std::vector<N
     deckSymbols(topics, symbols);
     symbols["grammar_board"] = boardSymbol(topics, symbols);
     // What the section leaves behind as it closes: the backdrop fading out.
-    Json fade = frames(rect(kStageWidth, kStageHeight, 0, kNavy), gr::kBackgroundShown, kBackgroundFrames);
+    // It takes no pointer events: the lesson's controls are live again at once.
+    Json fade = noPointer(frames(rect(kStageWidth, kStageHeight, 0, kNavy), gr::kBackgroundShown, kBackgroundFrames));
     fade["keys"] = Json::array({key(gr::kBackgroundShown, 0, 0, 1), key(kBackgroundFrames, 0, 0, 0)});
     symbols["grammar_background"] = Json{{"frames", kBackgroundFrames},
                                          {"startsStopped", true},
