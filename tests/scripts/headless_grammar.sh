@@ -1,7 +1,8 @@
 # The grammar section in the whole player on the bundled course: the grammar
 # button opens the board and silences the lesson; panel 1 opens every panel
 # and stage; Start on the top deck makes l6 sound; the exit control silences
-# it and closes the board. The course check covers the grammar clips.
+# it and closes the board. The course check, which also listens to the
+# narration, passes on the bundled course.
 source "$(dirname "$0")/lib.sh" "$@"
 
 run_headless grammar "$course" <<'SCRIPT'
