@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "app/options.h"
+#include "app/recorded_speech.h"
 #include "app/sections.h"
 #include "content/pack_loader.h"
 #include "platform/audio/headless_audio.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
 
     if (!opts->checkCourse.empty()) {
         auto breaches = lp::checkCourse(pack);
+        for (auto& b : lp::checkRecordedSpeech(pack)) breaches.push_back(std::move(b));
         for (const auto& b : breaches) std::cout << b.oneLine() << '\n';
         if (!breaches.empty()) return fail(std::to_string(breaches.size()) + " breach(es) of the course rules", 1);
         std::cout << "the course keeps every rule\n";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "grammar/section.h"
 #include "lesson/section.h"
 #include "quiz/section.h"
 #include "recorder/section.h"
@@ -25,6 +26,7 @@ constexpr Section kSections[] = {
     {"vocabulary", vocabulary::install, vocabulary::checkCourse, {}},
     {"quiz", quiz::install, quiz::checkCourse, {}},
     {"recorder", recorder::install, recorder::checkCourse, {}},
+    {"grammar", grammar::install, grammar::checkCourse, {}},
 };
 
 }  // namespace

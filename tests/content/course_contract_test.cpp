@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "app/sections.h"
+#include "grammar/board_table.h"
+#include "grammar/deck_table.h"
+#include "grammar/narration_table.h"
 #include "quiz/quiz_table.h"
 #include "recorder/recorder_table.h"
 #include "shell/about_table.h"
@@ -199,6 +202,76 @@ PackDef validCourse() {
         }
     p.symbols["levelqiz"] = deck;
 
+    // The grammar section: the board with its panels, exit clip and stages,
+    // each stage's deck, and the eight narration clips.
+    {
+        namespace gr = grammar;
+        p.symbols["main"].items.push_back(child("grammar", 1, 203));
+        SymbolDef g = symbol("grammar", 1);
+        for (const char* c : {"grammarbackground", "grammer", "Gsoundg"}) g.items.push_back(child(c, 1, 1));
+        p.symbols["grammar"] = g;
+        p.symbols["grammarbackground"] = symbol("grammarbackground", 2);
+        SymbolDef board = symbol("grammer", gr::kBoardFrames);
+        for (const gr::TopicPanel& tp : gr::kTopicPanels) {
+            board.items.push_back(child(tp.name, 2, gr::kBoardFrames));
+            SymbolDef panel = symbol(tp.name, tp.lastAction);
+            label(panel, "g1", 141);
+            label(panel, "g2", 150);
+            label(panel, "g3", 152);
+            for (const char* c : {tp.closeControl, tp.hoverClip}) panel.items.push_back(child(c, 1, tp.lastAction));
+            p.symbols[tp.closeControl] = symbol(tp.closeControl, 1);
+            SymbolDef hover = symbol(tp.hoverClip, tp.hoverRest);
+            for (const char* c : {tp.face, tp.button}) hover.items.push_back(child(c, 1, tp.hoverRest));
+            p.symbols[tp.hoverClip] = hover;
+            SymbolDef face = symbol(tp.face, 12);
+            label(face, tp.hoverIn, 1);
+            label(face, tp.hoverOut, 7);
+            p.symbols[tp.face] = face;
+            p.symbols[tp.button].kind = SymbolKind::Button;
+            p.symbols[tp.name] = panel;
+        }
+        p.symbols["movieClip_5"].items.push_back(child("movieClip_8", 1, 160));
+        p.symbols["movieClip_8"] = symbol("movieClip_8", 1);
+        board.items.push_back(child("grammarexit", 2, gr::kBoardFrames));
+        SymbolDef exitClip = symbol("grammarexit", gr::kExitFrames);
+        exitClip.items.push_back(child("exitg", 1, gr::kExitFrames));
+        p.symbols["grammarexit"] = exitClip;
+        p.symbols["exitg"] = symbol("exitg", 12);
+        board.items.push_back(child("stageg", 2, gr::kBoardFrames));
+        SymbolDef stages = symbol("stageg", 1);
+        for (int n = 1; n <= gr::kDecks; ++n) {
+            const gr::Deck& d = gr::deck(n);
+            stages.items.push_back(child(d.stage, 1, 1));
+            SymbolDef st = symbol(d.stage, gr::kStageFrames);
+            label(st, "g1", 2);
+            label(st, "g2", 12);
+            st.items.push_back(child(d.deck, 1, gr::kStageFrames));
+            p.symbols[d.stage] = st;
+            SymbolDef deck = symbol(d.deck, d.slides);
+            for (int f = 1; f <= d.slides; ++f) deck.items.push_back(textOn(f));
+            deck.items.push_back(child("startg", 1, 1));
+            for (const char* c : {"nextgarmar6", "Prevgarmar6"}) deck.items.push_back(child(c, 2, d.slides));
+            p.symbols[d.deck] = deck;
+        }
+        for (const char* c : {"startg", "nextgarmar6", "Prevgarmar6", "z2", "d1", "s2"}) p.symbols[c] = symbol(c, 1);
+        for (const char* c : {"z2"}) p.symbols["gramar4"].items.push_back(child(c, 1, 1));
+        for (const char* c : {"d1", "s2"}) p.symbols["gramar5"].items.push_back(child(c, 1, 1));
+        p.symbols["stageg"] = stages;
+        p.symbols["grammer"] = board;
+        SymbolDef sounds = symbol("Gsoundg", 1);
+        for (const gr::NarrationClip& c : gr::kNarration) {
+            sounds.items.push_back(child(c.name, 1, 1));
+            SymbolDef clip = symbol(c.name, c.stop);
+            clip.sound = c.name;
+            for (int i = 0; i < c.cueCount; ++i) {
+                clip.marks["cue"].push_back(c.cues[static_cast<std::size_t>(i)]);
+                if (const char* l = c.labels[static_cast<std::size_t>(i)]) label(clip, l, gr::labelFrame(c, i));
+            }
+            p.symbols[c.name] = clip;
+        }
+        p.symbols["Gsoundg"] = sounds;
+    }
+
     p.symbols["mysound"] = track("mysound", 1, 92);
     p.symbols["mysound2"] = track("mysound2", 93, 188);
     p.symbols["mysound3"] = track("mysound3", 189, 282);
@@ -242,6 +315,23 @@ TEST(CourseContract, EachBrokenCourseGivesItsBreach) {
          "timerr", 2, "must be there from frame 1"},
         {"a control that leaves before the main screen", [&](PackDef& p) { rootItem(p, "exitb").to = 202; }, "exitb", 1,
          "is on root frames 1 to 202"},
+        {"a narration label on its slide cue", [](PackDef& p) { moveLabel(p.symbols["l5"], "l2", 11510); },
+         "grammar/Gsoundg/l5", 11510, "label l2 must lie within frames 11511 to 15625"},
+        {"a narration label past the next cue", [](PackDef& p) { moveLabel(p.symbols["l1"], "l1", 3800); },
+         "grammar/Gsoundg/l1", 3800, "label l1 must lie within frames 2301 to 3790"},
+        {"a narration clip that ends before its stop frame", [](PackDef& p) { p.symbols["l6"].frames = 9000; },
+         "grammar/Gsoundg/l6", 0, "it must end on its stop frame 9964"},
+        {"a narration clip with a cue off the table", [](PackDef& p) { p.symbols["l2"].marks["cue"][0] = 5770; },
+         "grammar/Gsoundg/l2", 0, "its cue frames must be the slide cues"},
+        {"a panel whose open label moved", [](PackDef& p) { moveLabel(p.symbols["movieClip_3"], "g2", 149); },
+         "grammar/grammer/movieClip_3", 149, "label g2 must lie on frame 150"},
+        {"a deck a slide short", [](PackDef& p) { p.symbols["gramar2"].frames = 6; },
+         "grammar/grammer/stageg/stageg2/gramar2", 0, "has 6 slides; the deck needs 7"},
+        {"a stage whose closing label comes after its reset",
+         [](PackDef& p) { moveLabel(p.symbols["stageg1"], "g2", 14); }, "grammar/grammer/stageg/stageg1", 14,
+         "label g2 must lie on frame 12"},
+        {"the exit clip on the closed board", [](PackDef& p) { p.symbols["grammer"].items[6].from = 1; },
+         "grammar/grammer", 1, "the closed board must hold none of the section's clips, but holds grammarexit"},
         {"a missing control",
          [&](PackDef& p) {
              std::erase_if(p.symbols["main"].items, [](const Item& it) { return it.name == "vocabulary"; });

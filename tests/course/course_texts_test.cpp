@@ -16,6 +16,7 @@
 
 #include "lesson/page_table.h"
 #include "tests/course/course_data.h"
+#include "tools/coursebuild/grammar_sources.h"
 
 namespace lp::test {
 namespace {
@@ -56,6 +57,19 @@ std::vector<Line> courseLines() {
         for (const cb::Sentence& s : l.dialogue) out.push_back({f + ":" + std::to_string(s.line), s.text});
         for (const cb::VocabEntry& v : l.vocabulary)
             out.push_back({f + ":" + std::to_string(v.line), v.word + ". " + v.meaning + ". " + v.example});
+    }
+    for (const cb::GrammarTopic& t : cb::readGrammar(c.dir / "grammar")) {
+        const std::string f = t.file.string();
+        out.push_back({f + " (title)", t.title + ". " + t.subtitle});
+        for (const cb::GrammarSlide& s : t.slides) {
+            std::string shown = s.heading + ". " + s.rule;
+            for (const std::string& h : s.tableHead) shown += ". " + h;
+            for (const auto& row : s.rows)
+                for (const std::string& cell : row) shown += ". " + cell;
+            for (const std::string& e : s.examples) shown += " " + e;
+            out.push_back({f + ":" + std::to_string(s.line), shown});
+            for (const cb::NarrationLine& n : s.narration) out.push_back({f + ":" + std::to_string(n.line), n.text});
+        }
     }
     return out;
 }

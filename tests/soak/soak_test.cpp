@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -202,7 +204,14 @@ std::string checkTree(Walk& w, const std::map<std::string, std::int64_t>& length
     if (all.size() > most)
         return "the tree holds " + std::to_string(all.size()) + " clips, more than the " + std::to_string(most) +
                " the pack can place";
-    if (w.player.stage.tracks().size() > 4) return std::to_string(w.player.stage.tracks().size()) + " tracks";
+    // The live tracks are listed once each, and only while they exist.
+    const auto& tracks = w.player.stage.tracks();
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        if (!tracks[i]->exists()) return "a discarded track is still listed";
+        if (std::find(tracks.begin(), tracks.begin() + static_cast<std::ptrdiff_t>(i), tracks[i]) !=
+            tracks.begin() + static_cast<std::ptrdiff_t>(i))
+            return tracks[i]->path() + " is listed twice among the tracks";
+    }
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "tools/coursebuild/lexicon.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <set>
@@ -145,6 +146,14 @@ std::vector<std::string> lexiconWords(const std::string& text) {
         }
     }
     flush();
+    return out;
+}
+
+std::string pronunciationsOf(const std::string& text, const std::vector<Pronunciation>& lexicon) {
+    std::string out;
+    const std::vector<std::string> words = lexiconWords(text);
+    for (const Pronunciation& p : lexicon)
+        if (std::find(words.begin(), words.end(), p.word) != words.end()) out += fliteEntry(p) + "\n";
     return out;
 }
 

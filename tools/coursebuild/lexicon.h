@@ -49,4 +49,8 @@ std::vector<std::string> guessedWords(const std::vector<std::string>& words, con
 // apostrophes, nothing with a digit.
 std::vector<std::string> lexiconWords(const std::string& text);
 
+// The course's own pronunciations of the words of `text` (flite's entries,
+// one a line): what a clip's cache key holds of the lexicon.
+std::string pronunciationsOf(const std::string& text, const std::vector<Pronunciation>& lexicon);
+
 }  // namespace cb

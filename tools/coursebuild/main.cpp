@@ -27,6 +27,7 @@
 #include "lesson/page_table.h"
 #include "tools/coursebuild/clips.h"
 #include "tools/coursebuild/course_sources.h"
+#include "tools/coursebuild/grammar_board.h"
 #include "tools/coursebuild/layout.h"
 #include "tools/coursebuild/lexicon.h"
 #include "tools/coursebuild/quiz_panel.h"
@@ -231,14 +232,6 @@ private:
 
 // What each clip says, and in which voice: one clip per page (a recording
 // where the course has one), then each track's closing line.
-// The course's own pronunciations of the words of `text`, for the cache key.
-std::string pronunciationsOf(const std::string& text, const std::vector<Pronunciation>& lexicon) {
-    std::string out;
-    const std::vector<std::string> words = lexiconWords(text);
-    for (const Pronunciation& p : lexicon)
-        if (std::find(words.begin(), words.end(), p.word) != words.end()) out += fliteEntry(p) + "\n";
-    return out;
-}
 
 std::vector<ClipRequest> clipRequests(const Course& course, const std::vector<Pronunciation>& lexicon) {
     std::vector<ClipRequest> requests;
@@ -440,6 +433,7 @@ int run(const Options& o) {
     PackFolder pack(o.out);
     const Course course = readCourse(o.course);
     const Quiz quiz = readQuiz(o.course / "quiz.txt");
+    const std::vector<GrammarTopic> grammar = readGrammar(o.course / "grammar");
     for (const std::string& w : speakerMismatches(course)) warn(w);
 
     // The speech, then the tracks.
@@ -454,6 +448,8 @@ int run(const Options& o) {
     std::vector<long long> samples;
     for (const fs::path& f : clips) samples.push_back(clipSamples(f));
     const std::vector<TrackLayout> tracks = recordTracks(course, clips, samples, o.cache, pack);
+    const std::vector<NarrationTrack> narration = recordNarration(
+        grammar, {o.cache, o.festival, o.jobs, &lexicon, [&](const fs::path& rel) { return pack.file(rel); }}, stats);
 
     // The art, the fonts, the root scene and the generated timelines.
     const std::set<std::string> art = copyArt(o.course, pack);
@@ -469,15 +465,18 @@ int run(const Options& o) {
     ArtLookup lookup{[&](const std::string& f) { return art.count(f) > 0; }, warn};
     Json lessons = lessonSymbols(course, tracks, lookup);
     quizSymbols(quiz, lessons["symbols"]);
+    grammarSymbols(grammar, narration, lessons["symbols"]);
     writeFile(pack.file("lessons.json"), lessons.dump(1) + "\n");
     // The manifest last: the build system takes it as the sign of a whole pack.
     Json m = manifest(course);
     quizSettings(quiz, m["settings"]);
+    narrationSounds(m["sounds"]);
     writeFile(pack.file("pack.json"), m.dump(1) + "\n");
     pack.removeStale();
 
     printSummary(course, requests, samples, tracks, stats,
                  std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    printNarrationSummary(narration);
     return 0;
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+// The grammar section: the topic board with its six topic panels and the
+// grammar exit, the six grammar stages with their slide decks, and the
+// eight narration clips that turn the slides.
+
+#include "content/course_rules.h"
+#include "runtime/stage.h"
+
+namespace lp::grammar {
+
+void install(Stage& stage);
+void checkCourse(CourseCheck& check);
+
+// The parts of install(), one per job.
+void installBoard(Stage& stage);
+void installDecks(Stage& stage);
+void installNarration(Stage& stage);
+
+}  // namespace lp::grammar

@@ -1,0 +1,169 @@
+#include "tools/coursebuild/grammar_board.h"
+
+#include "grammar/board_table.h"
+#include "grammar/deck_table.h"
+#include "tools/coursebuild/course_sources.h"
+#include "tools/coursebuild/grammar_draw.h"
+#include "tools/coursebuild/symbols.h"
+
+namespace cb {
+using namespace grammar_draw;
+using namespace layout;
+namespace gr = lp::grammar;
+
+namespace {
+
+constexpr double kOff = -4000;         // where a control waits out of the pointer's reach
+constexpr int kBackdropIn = 10;        // the board's backdrop fades in on frames 2 to this
+constexpr int kBackgroundFrames = 14;  // grammarbackground fades out on frames 2 to 14
+constexpr double kBadge = 72, kTabTitleSize = 30, kTagSize = 24;
+constexpr double kTabTitleX = 116, kTabTitleW = kTabW - kTabTitleX - 24;
+
+// The tab face of panel k: number badge, "Topic k" and the title.
+Json tabLook(const GrammarTopic& t, const char* fill) {
+    const double by = (kTabH - kBadge) / 2;
+    return Json::array({
+        outlined(rect(kTabW, kTabH, 22, fill), kGold, 2),
+        rect(kBadge, kBadge, kBadge / 2, kNavy, 24, by),
+        text(std::to_string(t.number), 36, true, kGold, "centre", kBadge, 1, 24, by + (kBadge - 54) / 2 - 2),
+        text("Topic " + std::to_string(t.number), kTagSize, false, kSlate, "left", kTabTitleW, 1, kTabTitleX, 18),
+        text(t.title, kTabTitleSize, true, kNavy, "left", kTabTitleW, 1, kTabTitleX, 52),
+    });
+}
+
+// The button over the tab (its up look is its pointer area) and, above it,
+// the face: a gold ring that hovering fades in and out.
+void hoverSymbols(const GrammarTopic& t, const gr::TopicPanel& p, Json& symbols) {
+    const std::string base = "grammar_tab" + std::to_string(t.number);
+    symbols[base + "_button"] = Json{{"kind", "button"},
+                                     {"up", tabLook(t, kCream)},
+                                     {"over", tabLook(t, "#FFF6DC")},
+                                     {"down", tabLook(t, "#F1E4C4")}};
+    Json ring = frames(outlined(rect(kTabW + 12, kTabH + 12, 28, "#FFC94A00"), kGold, 5), 1, 12);
+    ring["x"] = -6;
+    ring["y"] = -6;
+    ring["keys"] = Json::array(
+        {Json{{"frame", 1}, {"alpha", 0}}, Json{{"frame", 6}, {"alpha", 1}}, Json{{"frame", 12}, {"alpha", 0}}});
+    symbols[base + "_face"] = Json{{"frames", 12},
+                                   {"labels", {{p.hoverIn, 1}, {p.hoverOut, 7}}},
+                                   {"startsStoppedAt", 12},
+                                   {"stops", Json::array({6, 12})},
+                                   {"items", Json::array({ring})}};
+    // Its entrance: the tab fades in up to the rest frame.
+    Json button = child(p.button, base + "_button", 1, p.hoverRest);
+    button["keys"] = Json::array({key(1, 0, 0, 0), key(p.hoverRest, 0, 0, 1)});
+    symbols[base + "_hover"] =
+        Json{{"frames", p.hoverRest},
+             {"items", Json::array({button, noPointer(child(p.face, base + "_face", 1, p.hoverRest))})}};
+}
+
+Json panelSymbol(const GrammarTopic& t, const gr::TopicPanel& p, Json& symbols) {
+    hoverSymbols(t, p, symbols);
+    const int last = p.lastAction;
+    const std::string base = "grammar_tab" + std::to_string(t.number);
+    Json items = Json::array();
+    // The open look: a gold frame round the tab and a bridge to the stage,
+    // fading in over the opening frames and out over the closing ones.
+    auto openLook = [&](Json item) {
+        item = noPointer(frames(item, gr::kPanelOpensStage, last));
+        item["keys"] = Json::array({key(gr::kPanelOpensStage, item.value("x", 0.0), item.value("y", 0.0), 0),
+                                    key(gr::kPanelOpen, item.value("x", 0.0), item.value("y", 0.0), 1),
+                                    key(gr::kPanelClosing, item.value("x", 0.0), item.value("y", 0.0), 1),
+                                    key(last, item.value("x", 0.0), item.value("y", 0.0), 0)});
+        return item;
+    };
+    items.push_back(openLook(rect(kTabW + 16, kTabH + 16, 30, kGold, -8, -8)));
+    items.push_back(openLook(rect(kStageX - kTabX - kTabW + 8, 48, 0, kGold, kTabW, (kTabH - 48) / 2)));
+    // The tabs slide in from the left one after another.
+    const int from = 1 + 8 * (t.number - 1), to = from + 36;
+    Json hover = child(p.hoverClip, base + "_hover", 1, last);
+    hover["keys"] = Json::array({key(from, -700, 0, 0), key(to, 0, 0, 1)});
+    items.push_back(hover);
+    // The close control, in the tab's right end while the panel stands open.
+    const double cx = kTabW - kCloseSize - 28, cy = (kTabH - kCloseSize) / 2;
+    Json close = child(p.closeControl, "grammar_close", 1, last);
+    close["keys"] =
+        Json::array({key(1, kOff, kOff, 0), key(gr::kPanelOpen - 1, kOff, kOff, 0), key(gr::kPanelOpen, cx, cy, 1),
+                     key(gr::kPanelGuard, cx, cy, 1), key(gr::kPanelClosing, kOff, kOff, 0)});
+    items.push_back(close);
+    if (t.number == 5) items.push_back(child(gr::kIdleChildOfPanel5, "grammar_idle", 1, last, kTabW - 40, 12));
+    return Json{
+        {"frames", last},
+        {"labels",
+         {{gr::kRestLabel, gr::kPanelRest}, {gr::kOpenLabel, gr::kPanelOpen}, {gr::kClosingLabel, gr::kPanelClosing}}},
+        {"items", items}};
+}
+
+Json boardSymbol(const std::vector<GrammarTopic>& topics, Json& symbols) {
+    const int a = gr::kBoardFirst, z = gr::kBoardOpen;
+    Json items = Json::array();
+    Json backdrop = frames(rect(kStageWidth, kStageHeight, 0, kNavy), a, z);
+    backdrop["keys"] = Json::array({key(a, 0, 0, 0), key(kBackdropIn, 0, 0, 1)});
+    items.push_back(backdrop);
+    auto fadeIn = [&](Json item, int delay) {
+        item = frames(item, a, z);
+        const double x = item.value("x", 0.0), y = item.value("y", 0.0);
+        item["keys"] = Json::array({key(a, x, y, 0), key(a + delay, x, y, 0), key(a + delay + 14, x, y, 1)});
+        return item;
+    };
+    items.push_back(fadeIn(text("Grammar", 54, true, kCream, "left", 900, 1, kTabX, 30), 4));
+    items.push_back(fadeIn(
+        text("Choose a topic, press Start, then listen and repeat.", 28, false, kSky, "left", 1100, 1, kTabX, 98), 8));
+    // Where the stages open; what it says shows while no stage is open.
+    items.push_back(fadeIn(outlined(rect(kStageW, kStageH, 28, kLift, kStageX, kStageY), kSlate, 2), 10));
+    items.push_back(fadeIn(text("Choose a topic on the left to open its slides.", 34, false, kCream, "centre",
+                                kStageW - 120, 1, kStageX + 60, kStageY + kStageH / 2 - 30),
+                           14));
+    items.push_back(child(gr::paths::stagegName, "grammar_stages", a, z, kStageX, kStageY));
+    for (int k = 1; k <= gr::kPanels; ++k) {
+        const gr::TopicPanel& p = gr::panel(k);
+        const std::string sym = "grammar_panel" + std::to_string(k);
+        symbols[sym] = panelSymbol(topics[static_cast<std::size_t>(k - 1)], p, symbols);
+        items.push_back(child(p.name, sym, a, z, kTabX, kTabY + (k - 1) * kTabPitch));
+    }
+    items.push_back(child(gr::paths::exitClipName, "grammar_exit", a, z, kExitX, kExitY));
+    return Json{{"frames", gr::kBoardFrames}, {"items", items}};
+}
+
+void exitSymbols(Json& symbols) {
+    symbols["grammar_exitg"] = hoverPill(kExitW, kExitH, kLift, kCoral,
+                                         text("\u00d7  Close grammar", 28, true, kCream, "centre", kExitW, 1, 0, 12));
+    Json exitg = child(gr::paths::exitgName, "grammar_exitg", 1, gr::kExitFrames);
+    exitg["keys"] = Json::array({key(1, 0, -140, 0), key(gr::kExitLive - 1, 0, 0, 1)});
+    symbols["grammar_exit"] = Json{{"frames", gr::kExitFrames}, {"items", Json::array({exitg})}};
+}
+
+}  // namespace
+
+void grammarSymbols(const std::vector<GrammarTopic>& topics, const std::vector<NarrationTrack>& narration,
+                    Json& symbols) {
+    for (const GrammarTopic& t : topics)
+        if (wrappedLines(t.title, kTabTitleSize, kTabTitleW) > 1)
+            throw SourceError(t.file.string() + ": the title '" + t.title + "' is too long for its panel");
+    symbols["grammar_idle"] = Json{{"frames", 1}, {"startsStopped", true}, {"items", Json::array()}};
+    symbols["grammar_close"] = closeButton();
+    exitSymbols(symbols);
+    deckSymbols(topics, symbols);
+    symbols["grammar_board"] = boardSymbol(topics, symbols);
+    // What the section leaves behind as it closes: the backdrop fading out.
+    // It takes no pointer events: the lesson's controls are live again at once.
+    Json fade = noPointer(frames(rect(kStageWidth, kStageHeight, 0, kNavy), gr::kBackgroundShown, kBackgroundFrames));
+    fade["keys"] = Json::array({key(gr::kBackgroundShown, 0, 0, 1), key(kBackgroundFrames, 0, 0, 0)});
+    symbols["grammar_background"] = Json{{"frames", kBackgroundFrames},
+                                         {"startsStopped", true},
+                                         {"stops", Json::array({1})},
+                                         {"items", Json::array({fade})}};
+    narrationSymbols(narration, symbols);
+    Json sounds = Json::array();
+    for (const NarrationTrack& n : narration)
+        sounds.push_back(child(n.clip->name, std::string("narration_") + n.clip->name, 1, 1));
+    symbols["grammar_narration"] = Json{{"frames", 1}, {"startsStopped", true}, {"items", sounds}};
+    symbols["grammar_section"] =
+        Json{{"frames", 1},
+             {"startsStopped", true},
+             {"items", Json::array({child(gr::paths::backgroundName, "grammar_background", 1, 1),
+                                    child(gr::paths::grammerName, "grammar_board", 1, 1),
+                                    child(gr::paths::gsoundgName, "grammar_narration", 1, 1)})}};
+}
+
+}  // namespace cb

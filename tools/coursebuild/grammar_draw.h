@@ -1,0 +1,77 @@
+#pragma once
+// Small builders of display-list items for the grammar section's generated
+// symbols, and the section's measures on the stage.
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tools/coursebuild/layout.h"
+
+namespace cb::grammar_draw {
+
+using Json = nlohmann::ordered_json;
+
+// The board: the topic panels in a column on the left, the stages beside
+// them; the exit control in the top right corner.
+inline constexpr double kTabX = 56, kTabY = 150, kTabW = 520, kTabH = 126, kTabPitch = 146;
+inline constexpr double kStageX = 620, kStageY = 150, kStageW = 1244, kStageH = 856;
+inline constexpr double kExitX = 1564, kExitY = 40, kExitW = 300, kExitH = 72;
+inline constexpr const char* kLift = "#2D3E63";   // a navy a step lighter, for cards on the board
+inline constexpr const char* kShade = "#EFE6D2";  // every other table row on a cream slide
+// Andika's line advance as a fraction of the size, for boxes of wrapped text.
+inline constexpr double kLine = 1.62;
+
+inline Json at(Json item, double x, double y) {
+    if (x != 0) item["x"] = x;
+    if (y != 0) item["y"] = y;
+    return item;
+}
+
+inline Json text(const std::string& s, double size, bool bold, const char* colour, const char* align, double w,
+                 int lines, double x = 0, double y = 0) {
+    Json t{{"text", s},        {"font", "Andika"}, {"size", size}, {"bold", bold},
+           {"colour", colour}, {"align", align},   {"width", w},   {"height", (lines - 1) * kLine * size + 1.5 * size}};
+    return at(Json{{"text", t}}, x, y);
+}
+
+inline Json rect(double w, double h, double radius, const char* fill, double x = 0, double y = 0) {
+    return at(Json{{"rect", {{"width", w}, {"height", h}, {"radius", radius}, {"fill", fill}}}}, x, y);
+}
+
+inline Json outlined(Json r, const char* stroke, double width) {
+    r["rect"]["stroke"] = stroke;
+    r["rect"]["strokeWidth"] = width;
+    return r;
+}
+
+inline Json frames(Json item, int from, int to) {
+    item["frames"] = from == to ? Json(from) : Json::array({from, to});
+    return item;
+}
+
+inline Json key(int frame, double x, double y, double alpha) {
+    return Json{{"frame", frame}, {"x", x}, {"y", y}, {"alpha", alpha}};
+}
+
+inline Json child(const std::string& name, const std::string& symbol, int from, int to, double x = 0, double y = 0) {
+    return frames(at(Json{{"child", name}, {"symbol", symbol}}, x, y), from, to);
+}
+
+inline Json noPointer(Json item) {
+    item["pointer"] = false;
+    return item;
+}
+
+// A pill that lights up on hover: frames 1 to 6 fade the glow in, 7 to 12
+// out, halting at each end; it stands unlit on frame 12 when created.
+inline Json hoverPill(double w, double h, const char* base, const char* glow, Json label) {
+    Json shine = frames(rect(w, h, h / 2, glow), 1, 12);
+    shine["keys"] = Json::array(
+        {Json{{"frame", 1}, {"alpha", 0}}, Json{{"frame", 6}, {"alpha", 1}}, Json{{"frame", 12}, {"alpha", 0}}});
+    return Json{{"frames", 12},
+                {"startsStoppedAt", 12},
+                {"stops", Json::array({6, 12})},
+                {"items", Json::array({rect(w, h, h / 2, base), shine, label})}};
+}
+
+}  // namespace cb::grammar_draw
