@@ -2,15 +2,11 @@
 
 #include <fstream>
 
+#include "tools/coursebuild/source_text.h"
+
 namespace cb {
 
 namespace {
-
-std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
-}
 
 [[noreturn]] void fail(const std::filesystem::path& file, int line, const std::string& what) {
     throw SourceError(file.string() + ":" + std::to_string(line) + ": " + what);

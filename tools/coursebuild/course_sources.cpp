@@ -7,18 +7,12 @@
 #include <sstream>
 
 #include "lesson/page_table.h"
+#include "tools/coursebuild/source_text.h"
 
 namespace cb {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
 
 // Trims and folds runs of blanks into one space, so that an author's
 // spacing never reaches a speech engine or a text box.

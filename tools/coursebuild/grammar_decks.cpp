@@ -42,22 +42,22 @@ Json control(const char* label, const char* fill, const char* ink, double w, dou
     return Json{{"frames", 1},
                 {"startsStopped", true},
                 {"items", Json::array({rect(w, h, h / 2, fill),
-                                       text(label, size, true, ink, "centre", w, 1, 0, (h - 1.5 * size) / 2)})}};
+                                       wrappedText(label, size, true, ink, "centre", w, 1, 0, (h - 1.5 * size) / 2)})}};
 }
 
 void slideItems(const GrammarTopic& t, const GrammarSlide& s, int slide, int slides, Json& items) {
     auto on = [&](Json item) { items.push_back(frames(item, slide, slide)); };
     const std::string w = where(t, s);
     fits(w + " heading", s.heading, kHeadingSize, kInner, 1);
-    on(text("Topic " + std::to_string(t.number) + "  \u00b7  " + t.title, 24, false, kSlate, "left", kInner - 200, 1,
+    on(wrappedText("Topic " + std::to_string(t.number) + "  \u00b7  " + t.title, 24, false, kSlate, "left", kInner - 200, 1,
             kPad, 26));
-    on(text(std::to_string(slide - 1) + " / " + std::to_string(slides - 1), 24, true, kSlate, "right", 200, 1,
+    on(wrappedText(std::to_string(slide - 1) + " / " + std::to_string(slides - 1), 24, true, kSlate, "right", 200, 1,
             kStageW - kPad - 200, 26));
-    on(text(s.heading, kHeadingSize, true, kNavy, "left", kInner, 1, kPad, 70));
+    on(wrappedText(s.heading, kHeadingSize, true, kNavy, "left", kInner, 1, kPad, 70));
     on(rect(kInner, 4, 2, kGold, kPad, 140));
     if (!s.rule.empty()) {
         fits(w + " rule", s.rule, kRuleSize, kInner, kRuleLines);
-        on(text(s.rule, kRuleSize, false, kNavy, "left", kInner, kRuleLines, kPad, kRuleY));
+        on(wrappedText(s.rule, kRuleSize, false, kNavy, "left", kInner, kRuleLines, kPad, kRuleY));
     }
     double y = kBodyY;
     if (!s.tableHead.empty()) {
@@ -68,28 +68,28 @@ void slideItems(const GrammarTopic& t, const GrammarSlide& s, int slide, int sli
         on(rect(tw, kRowH, 14, kNavy, kPad, y));
         for (std::size_t c = 0; c < s.tableHead.size(); ++c) {
             fits(w + " table", s.tableHead[c], kCellSize, cw - 24, 1);
-            on(text(s.tableHead[c], kCellSize, true, kCream, "left", cw - 24, 1, kPad + 16 + cw * c, y + 8));
+            on(wrappedText(s.tableHead[c], kCellSize, true, kCream, "left", cw - 24, 1, kPad + 16 + cw * c, y + 8));
         }
         for (std::size_t r = 0; r < s.rows.size(); ++r) {
             const double ry = y + kRowH * static_cast<double>(r + 1);
             if (r % 2 == 0) on(rect(tw, kRowH, 0, kCream, kPad, ry));
             for (std::size_t c = 0; c < s.rows[r].size(); ++c) {
                 fits(w + " table", s.rows[r][c], kCellSize, cw - 24, 1);
-                on(text(s.rows[r][c], kCellSize, c == 0, kNavy, "left", cw - 24, 1, kPad + 16 + cw * c, ry + 8));
+                on(wrappedText(s.rows[r][c], kCellSize, c == 0, kNavy, "left", cw - 24, 1, kPad + 16 + cw * c, ry + 8));
             }
         }
     }
     // The examples beside the table (or across the slide without one).
     const double ex = s.tableHead.empty() ? kPad : kExamplesX, ew = s.tableHead.empty() ? kInner : kExamplesW;
     if (!s.examples.empty()) {
-        on(text("Examples", 26, true, kCoral, "left", ew, 1, ex, y));
+        on(wrappedText("Examples", 26, true, kCoral, "left", ew, 1, ex, y));
         y += 48;
     }
     for (const std::string& e : s.examples) {
         fits(w + " example", e, kExampleSize, ew - 36, kExampleLines);
         const int lines = wrappedLines(e, kExampleSize, ew - 36);
         on(rect(10, 10, 5, kGold, ex + 4, y + 20));
-        on(text(e, kExampleSize, false, kNavy, "left", ew - 36, lines, ex + 30, y));
+        on(wrappedText(e, kExampleSize, false, kNavy, "left", ew - 36, lines, ex + 30, y));
         y += (lines - 1) * kLine * kExampleSize + 1.5 * kExampleSize + 18;
     }
     if (y > kControlY - 12) throw SourceError(w + ": its examples run into the slide's controls; shorten them");
@@ -101,14 +101,14 @@ Json deckSymbol(const GrammarTopic& t, int n, Json& symbols) {
     items.push_back(frames(outlined(rect(kStageW, kStageH, 28, kCream), kGold, 3), 1, d.slides));
     // The title slide.
     auto first = [&](Json item) { items.push_back(frames(item, 1, 1)); };
-    first(text("Topic " + std::to_string(t.number), 30, true, kCoral, "centre", kInner, 1, kPad, 200));
-    first(text(t.title, 64, true, kNavy, "centre", kInner, 1, kPad, 262));
+    first(wrappedText("Topic " + std::to_string(t.number), 30, true, kCoral, "centre", kInner, 1, kPad, 200));
+    first(wrappedText(t.title, 64, true, kNavy, "centre", kInner, 1, kPad, 262));
     if (!t.subtitle.empty()) {
         fits(t.file.string() + " subtitle", t.subtitle, 32, kInner, 2);
-        first(text(t.subtitle, 32, false, kSlate, "centre", kInner, 2, kPad, 400));
+        first(wrappedText(t.subtitle, 32, false, kSlate, "centre", kInner, 2, kPad, 400));
     }
     first(rect(240, 4, 2, kGold, (kStageW - 240) / 2, 376));
-    first(text("The slides turn with the narration. After each example, say it aloud in the pause.", 26, false, kSlate,
+    first(wrappedText("The slides turn with the narration. After each example, say it aloud in the pause.", 26, false, kSlate,
                "centre", kInner, 2, kPad, 680));
     items.push_back(child(gr::kStartControl, "grammar_start", 1, 1, (kStageW - kStartW) / 2, 520));
     if (n == 4) items.push_back(child(gr::kIdleInDeck4, "grammar_idle", 1, 1, kPad, kPad));

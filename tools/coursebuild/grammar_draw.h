@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tools/coursebuild/layout.h"
+#include "tools/coursebuild/shapes.h"
 
 namespace cb::grammar_draw {
 
@@ -21,21 +22,10 @@ inline constexpr const char* kShade = "#EFE6D2";  // every other table row on a 
 // Andika's line advance as a fraction of the size, for boxes of wrapped text.
 inline constexpr double kLine = 1.62;
 
-inline Json at(Json item, double x, double y) {
-    if (x != 0) item["x"] = x;
-    if (y != 0) item["y"] = y;
-    return item;
-}
-
-inline Json text(const std::string& s, double size, bool bold, const char* colour, const char* align, double w,
-                 int lines, double x = 0, double y = 0) {
-    Json t{{"text", s},        {"font", "Andika"}, {"size", size}, {"bold", bold},
-           {"colour", colour}, {"align", align},   {"width", w},   {"height", (lines - 1) * kLine * size + 1.5 * size}};
-    return at(Json{{"text", t}}, x, y);
-}
-
-inline Json rect(double w, double h, double radius, const char* fill, double x = 0, double y = 0) {
-    return at(Json{{"rect", {{"width", w}, {"height", h}, {"radius", radius}, {"fill", fill}}}}, x, y);
+// A text whose box is tall enough for `lines` lines of Andika at `size`.
+inline Json wrappedText(const std::string& s, double size, bool bold, const char* colour, const char* align, double w,
+                        int lines, double x = 0, double y = 0) {
+    return text(s, size, bold, colour, align, w, (lines - 1) * kLine * size + 1.5 * size, x, y);
 }
 
 inline Json outlined(Json r, const char* stroke, double width) {

@@ -5,6 +5,7 @@
 #include "grammar/board_table.h"
 #include "grammar/deck_table.h"
 #include "tools/coursebuild/course_sources.h"
+#include "tools/coursebuild/source_text.h"
 
 namespace cb {
 namespace fs = std::filesystem;
@@ -12,23 +13,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kMaxColumns = 3, kMaxRows = 6, kMaxExamples = 4;
-
-std::string trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
-std::vector<std::string> cells(const std::string& s) {
-    std::vector<std::string> out;
-    std::size_t at = 0;
-    for (;;) {
-        const std::size_t bar = s.find('|', at);
-        out.push_back(trim(s.substr(at, bar == std::string::npos ? std::string::npos : bar - at)));
-        if (bar == std::string::npos) return out;
-        at = bar + 1;
-    }
-}
 
 GrammarTopic readTopic(const fs::path& file, int number) {
     std::ifstream in(file);
@@ -68,11 +52,11 @@ GrammarTopic readTopic(const fs::path& file, int number) {
         if (key == "rule") {
             sl.rule = value;
         } else if (key == "table") {
-            sl.tableHead = cells(value);
+            sl.tableHead = barFields(value);
             if (sl.tableHead.size() < 2 || sl.tableHead.size() > kMaxColumns) fail("a table has 2 or 3 columns");
         } else if (key == "row") {
             if (sl.tableHead.empty()) fail("'row:' before the slide's 'table:'");
-            sl.rows.push_back(cells(value));
+            sl.rows.push_back(barFields(value));
             if (sl.rows.back().size() != sl.tableHead.size()) fail("a row needs as many cells as the table's head");
             if (sl.rows.size() > kMaxRows) fail("a table has at most 6 rows");
         } else if (key == "example") {

@@ -8,6 +8,7 @@
 #include "tools/coursebuild/course_sources.h"
 #include "tools/coursebuild/layout.h"
 #include "tools/coursebuild/shapes.h"
+#include "tools/coursebuild/source_text.h"
 #include "tools/coursebuild/symbols.h"
 
 namespace cb {
@@ -18,23 +19,6 @@ namespace quiz = lp::quiz;
 namespace {
 
 // ---- Reading course/quiz.txt ----------------------------------------------
-
-std::string trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
-std::vector<std::string> fields(const std::string& s) {
-    std::vector<std::string> out;
-    std::size_t at = 0;
-    for (;;) {
-        const std::size_t bar = s.find('|', at);
-        out.push_back(trim(s.substr(at, bar == std::string::npos ? std::string::npos : bar - at)));
-        if (bar == std::string::npos) return out;
-        at = bar + 1;
-    }
-}
 
 bool takeKey(const std::string& line, const char* key, std::string& rest) {
     const std::string k = std::string(key) + ":";
@@ -231,7 +215,7 @@ Quiz readQuiz(const fs::path& file) {
         if (line.empty() || line[0] == '#') continue;
         const bool group = takeKey(line, "group", rest), divider = !group && takeKey(line, "divider", rest);
         if (group || divider) {
-            const std::vector<std::string> f = fields(rest);
+            const std::vector<std::string> f = barFields(rest);
             if (f.size() != 2 || f[0].empty() || f[1].empty()) fail(n, "expected 'TITLE | TEXT'");
             if (group) {
                 if (quiz.groups.size() != quiz.dividers.size() || quiz.groups.size() == quiz::kGroups.size())
@@ -251,7 +235,7 @@ Quiz readQuiz(const fs::path& file) {
             }
             continue;
         }
-        const std::vector<std::string> f = fields(line);
+        const std::vector<std::string> f = barFields(line);
         if (f.size() != 3) fail(n, "expected 'SENTENCE | WORD | ANSWER', 'group:' or 'divider:'");
         if (quiz.groups.empty() || quiz.dividers.size() == quiz.groups.size()) fail(n, "a question outside a group");
         const auto& range = quiz::kGroups[quiz.groups.size() - 1];
