@@ -77,8 +77,19 @@ Json portraits(const Course& course, const ArtLookup& art) {
     Json labels = Json::object(), items = Json::array();
     int frame = 0;
     for (const Lesson& l : course.lessons) {
-        std::map<std::string, std::string> ordered;  // man1, man2, woman1, woman2 -> the speaker's name
-        for (const Speaker& s : l.speakers) ordered[lp::lesson::portraitLabel(l.number, s.code)] = s.name;
+        // The lesson's speakers in the order they first speak, so that frame 1
+        // shows whoever speaks the course's first sentence.
+        std::vector<std::pair<std::string, std::string>> ordered;  // label -> the speaker's name
+        auto add = [&](const std::string& code) {
+            for (const Speaker& s : l.speakers) {
+                const std::string label = lp::lesson::portraitLabel(l.number, s.code);
+                if (s.code == code &&
+                    std::none_of(ordered.begin(), ordered.end(), [&](const auto& o) { return o.first == label; }))
+                    ordered.emplace_back(label, s.name);
+            }
+        };
+        for (const Sentence& s : l.dialogue) add(s.code);
+        for (const Speaker& s : l.speakers) add(s.code);
         for (const auto& [label, name] : ordered) {
             labels[label] = ++frame;
             items.push_back(onFrames(picture(art, portraitFile(label), kPortraitSize, kPortraitSize), frame, frame));
