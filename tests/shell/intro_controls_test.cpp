@@ -7,34 +7,14 @@
 #include <vector>
 
 #include "../lesson/course_player.h"
+#include "../shell/stage_geometry.h"
 #include "lesson/paths.h"
-#include "runtime/hit_test.h"
-#include "runtime/tween.h"
 
 namespace lp {
 namespace {
 
-// The opacity a clip is drawn with: its placements' alphas along the way up.
-// Zero when it or a clip holding it is hidden.
-double drawnAlpha(const Clip& c) {
-    double a = 1;
-    for (const Clip* k = &c; k && k->parent(); k = k->parent()) {
-        if (!k->visible()) return 0;
-        if (k->placement()) a *= placementAt(*k->placement(), k->parent()->currentFrame()).alpha;
-    }
-    return a;
-}
-
-// Where a clip's origin stands on the stage.
-Point stageOrigin(const Clip& c) {
-    Point p{0, 0};
-    for (const Clip* k = &c; k && k->parent(); k = k->parent()) {
-        if (!k->placement()) continue;
-        Keyframe kf = placementAt(*k->placement(), k->parent()->currentFrame());
-        p = {kf.x + p.x * kf.scaleX, kf.y + p.y * kf.scaleY};
-    }
-    return p;
-}
+using test::drawnAlpha;
+using test::stageOrigin;
 
 // Every control that the pointer can reach: shown, taking the pointer, and
 // not parked off the stage (as a closed panel's controls are).

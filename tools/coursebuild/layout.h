@@ -22,6 +22,9 @@ inline constexpr const char* kGold = "#FFC94A";
 inline constexpr const char* kSky = "#A8D8FF";
 inline constexpr const char* kSlate = "#4A5A7A";
 inline constexpr const char* kCoral = "#E8553A";
+// The sentence's own colour: bright on the sentence panel, and still 4.5:1
+// or more on it under each colour swatch.
+inline constexpr const char* kReading = "#FFE08A";
 
 // ---- Audio --------------------------------------------------------------
 
@@ -55,7 +58,7 @@ inline constexpr int kFramesAfterClosing = 12;
 
 inline constexpr double kPageTextWidth = 1430, kPageTextHeight = 240;
 inline constexpr double kPageTextSize = 52;
-inline constexpr const char* kPageTextColour = kSky;
+inline constexpr const char* kPageTextColour = kReading;
 
 // ---- Portraits: persons --------------------------------------------------
 
