@@ -56,7 +56,19 @@ inline constexpr int kFramesAfterClosing = 12;
 
 // ---- Sentence pages: txtcon ----------------------------------------------
 
-inline constexpr double kPageTextWidth = 1430, kPageTextHeight = 240;
+// The root scene places txtcon on the top left corner of the sentence panel
+// (course/ui/main.json draws the panel, with a border 2 px wide). Each page
+// covers the panel inside its border with black, which every colour swatch
+// leaves black, so that hiding the text uncovers the panel's note that the
+// text is hidden. Above the sentence, where the learner is ("Lesson 3 · 5 of
+// 22"); the sentence itself centred in the rest of the panel, on balanced
+// lines.
+inline constexpr double kPagePanelWidth = 1510, kPagePanelHeight = 280, kPagePanelRadius = 28;
+inline constexpr double kPagePanelBorder = 2;
+inline constexpr const char* kPageBackdrop = "#000000";
+inline constexpr double kPageWhereX = 40, kPageWhereY = 14, kPageWhereSize = 24;
+inline constexpr double kPageTextX = 40, kPageTextWidth = 1430;
+inline constexpr double kPageTextTop = 58, kPageTextBottom = 262;  // the sentence's ink lies between them
 inline constexpr double kPageTextSize = 52;
 inline constexpr const char* kPageTextColour = kReading;
 

@@ -9,6 +9,7 @@
 #include "lesson/page_table.h"
 #include "tools/coursebuild/about_panel.h"
 #include "tools/coursebuild/layout.h"
+#include "tools/coursebuild/line_breaks.h"
 #include "tools/coursebuild/recorder_panel.h"
 #include "vocabulary/voc_table.h"
 
@@ -63,13 +64,32 @@ Json sentencePages(const Course& course) {
     int page = 0;
     for (const Lesson& l : course.lessons) {
         if (l.number > 1) labels["l" + std::to_string(l.number)] = page + 1;
-        for (const Sentence& s : l.dialogue) {
+        const int count = static_cast<int>(l.dialogue.size());
+        for (int k = 0; k < count; ++k) {
             ++page;
+            const std::vector<std::string> lines = balancedLines(l.dialogue[k].text, kPageTextSize, kPageTextWidth);
+            std::string joined;
+            for (const std::string& line : lines) joined += (joined.empty() ? "" : "\n") + line;
+            // The block's ink centred between the top and the bottom of its room.
+            const double n = static_cast<double>(lines.size());
+            const double inkMiddle = ((n - 1) * kLineAdvance + kInkTop + kInkBottom) / 2 * kPageTextSize;
+            const double y = (kPageTextTop + kPageTextBottom) / 2 - inkMiddle;
+            const double height = ((n - 1) * kLineAdvance + kInkBottom + 0.2) * kPageTextSize;
             items.push_back(
-                onFrames(text(s.text, kPageTextSize, false, kPageTextColour, "left", kPageTextWidth, kPageTextHeight),
+                onFrames(text(lessonTag(l.number) + " · " + std::to_string(k + 1) + " of " + std::to_string(count),
+                              kPageWhereSize, false, kPageTextColour, "left", kPageTextWidth,
+                              kPageWhereSize * kLineHeight, kPageWhereX, kPageWhereY),
                          page, page));
+            items.push_back(onFrames(
+                text(joined, kPageTextSize, false, kPageTextColour, "centre", kPageTextWidth, height, kPageTextX, y),
+                page, page));
         }
     }
+    const double b = kPagePanelBorder;
+    Json backdrop =
+        onFrames(rect(kPagePanelWidth - 2 * b, kPagePanelHeight - 2 * b, kPagePanelRadius - b, kPageBackdrop, b, b), 1,
+                 std::max(page, 1));
+    items.insert(items.begin(), backdrop);
     return Json{{"frames", std::max(page, 1)}, {"labels", labels}, {"items", items}};
 }
 
