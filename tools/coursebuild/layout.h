@@ -22,6 +22,8 @@ inline constexpr const char* kGold = "#FFC94A";
 inline constexpr const char* kSky = "#A8D8FF";
 inline constexpr const char* kSlate = "#4A5A7A";
 inline constexpr const char* kCoral = "#E8553A";
+inline constexpr const char* kInk = "#2D3E63";   // body text on cream
+inline constexpr const char* kMist = "#C9D1DE";  // quiet marks on cream
 // The sentence's own colour: bright on the sentence panel, and still 4.5:1
 // or more on it under each colour swatch.
 inline constexpr const char* kReading = "#FFE08A";
@@ -95,11 +97,15 @@ inline constexpr double kCardPictureWidth = 520, kCardPictureHeight = 325;
 inline constexpr double kCardTextY = 355, kCardTextHeight = 64;
 inline constexpr double kCardTextSize = 24;
 
-// ---- The strip of lesson pictures: lessonmovie ---------------------------
+// ---- How to use the player: lessonmovie ----------------------------------
 
-inline constexpr double kStripWidth = 240, kStripHeight = 150;
-inline constexpr double kStripBadge = 44;
-inline constexpr double kStripBadgeTextSize = 26;
+// The root scene shows the strip at 1.8 times this size; every step is a
+// cream card with the control's icon, a title, a line or two, and a row of
+// dots for the step shown.
+inline constexpr double kStripWidth = 240, kStripHeight = 150, kStripRadius = 9;
+inline constexpr double kStripPadding = 14, kStripIcon = 52;
+inline constexpr double kStripTitleSize = 20, kStripBodySize = 13;
+inline constexpr double kStripDots = 16, kStripDot = 6;  // the dots' row above the foot, their size
 
 // ---- The vocabulary panel: voc -------------------------------------------
 

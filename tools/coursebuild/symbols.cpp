@@ -1,6 +1,7 @@
 #include "tools/coursebuild/symbols.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -159,21 +160,45 @@ Json cards(const Course& course, const ArtLookup& art) {
                 {"items", items}};
 }
 
-Json lessonStrip(const Course& course, const ArtLookup& art) {
+// How to use the player, one step a frame, each beside the control it
+// names. It claims no lesson, so stepping through it never suggests that
+// the lesson has changed.
+struct HowToStep {
+    const char* icon;
+    const char* title;
+    const char* body;
+};
+constexpr std::array<HowToStep, 4> kHowTo{{
+    {"art/ui/play.svg", "Listen", "Press play to hear each sentence."},
+    {"art/ui/clock.svg", "Repeat", "Say it aloud in the pause. The clock sets how long it is."},
+    {"art/ui/record.svg", "Record", "Record your voice, then play it back to compare."},
+    {"art/ui/vocabulary.svg", "Words", "Open Words for the new words of the lesson."},
+}};
+
+Json howToStrip(const ArtLookup& art) {
     Json items = Json::array();
-    for (const Lesson& l : course.lessons) {
-        const int f = l.number;
-        const double inset = 8;
-        items.push_back(onFrames(picture(art, sceneFile(l.number), kStripWidth, kStripHeight), f, f));
-        items.push_back(onFrames(rect(kStripBadge, kStripBadge, kStripBadge / 2, kGold, inset, inset), f, f));
-        items.push_back(
-            onFrames(text(std::to_string(l.number), kStripBadgeTextSize, true, kNavy, "centre", kStripBadge,
-                          kStripBadge, inset, inset + (kStripBadge - kStripBadgeTextSize * kLineHeight) / 2),
-                     f, f));
+    const int steps = static_cast<int>(kHowTo.size());
+    items.push_back(onFrames(rect(kStripWidth, kStripHeight, kStripRadius, kCream), 1, steps));
+    const double textX = kStripPadding + kStripIcon + kStripPadding;
+    const double textW = kStripWidth - textX - kStripPadding;
+    for (int f = 1; f <= steps; ++f) {
+        const HowToStep& step = kHowTo[static_cast<std::size_t>(f - 1)];
+        items.push_back(onFrames(picture(art, step.icon, kStripIcon, kStripIcon, kStripPadding, kStripPadding), f, f));
+        items.push_back(onFrames(text(step.title, kStripTitleSize, true, kNavy, "left", textW,
+                                      kStripTitleSize * kLineHeight, textX, kStripPadding),
+                                 f, f));
+        items.push_back(onFrames(text(step.body, kStripBodySize, false, kInk, "left", textW,
+                                      kStripHeight - kStripDots - kStripPadding - kStripTitleSize * 1.5, textX,
+                                      kStripPadding + kStripTitleSize * 1.5),
+                                 f, f));
+        // Which step of how many: a dot each, the shown one filled.
+        for (int k = 1; k <= steps; ++k) {
+            const double d = kStripDot, gap = kStripDot;
+            const double x = (kStripWidth - steps * d - (steps - 1) * gap) / 2 + (k - 1) * (d + gap);
+            items.push_back(onFrames(rect(d, d, d / 2, k == f ? kCoral : kMist, x, kStripHeight - kStripDots), f, f));
+        }
     }
-    return Json{{"frames", std::max<int>(1, static_cast<int>(course.lessons.size()))},
-                {"startsStopped", true},
-                {"items", items}};
+    return Json{{"frames", steps}, {"startsStopped", true}, {"items", items}};
 }
 
 Json track(const TrackLayout& t) {
@@ -446,7 +471,7 @@ Json lessonSymbols(const Course& course, const std::vector<TrackLayout>& tracks,
     symbols["persons"] = portraits(course, art);
     symbols["lessontitel"] = titles(course);
     symbols["conver1"] = cards(course, art);
-    symbols["lessonmovie"] = lessonStrip(course, art);
+    symbols["lessonmovie"] = howToStrip(art);
     for (const TrackLayout& t : tracks) symbols[t.name] = track(t);
     vocabularyPanel(course, symbols);
     recorderPanel(art, symbols);
