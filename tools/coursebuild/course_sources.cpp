@@ -1,12 +1,12 @@
 #include "tools/coursebuild/course_sources.h"
 
-#include "lesson/page_table.h"
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <set>
 #include <sstream>
+
+#include "lesson/page_table.h"
 
 namespace cb {
 namespace fs = std::filesystem;

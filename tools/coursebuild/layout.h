@@ -22,6 +22,7 @@ inline constexpr const char* kGold = "#FFC94A";
 inline constexpr const char* kSky = "#A8D8FF";
 inline constexpr const char* kSlate = "#4A5A7A";
 inline constexpr const char* kCoral = "#E8553A";
+inline constexpr const char* kTeal = "#2BB3A3";  // the current lesson
 inline constexpr const char* kInk = "#2D3E63";   // body text on cream
 inline constexpr const char* kMist = "#C9D1DE";  // quiet marks on cream
 // The sentence's own colour: bright on the sentence panel, and still 4.5:1
@@ -87,6 +88,12 @@ inline constexpr double kTitleWidth = 900, kTitleHeight = 110;
 inline constexpr double kTitleLessonSize = 26;  // the "Lesson N" line above
 inline constexpr double kTitleLessonHeight = 36;
 inline constexpr double kTitleSize = 44;
+// The title also marks the current lesson in the lesson menu: a teal frame
+// around its button, drawn under the menu. Where the root scene places the
+// title and the menu (course/ui/main.json), and the menu's buttons.
+inline constexpr double kTitleX = 380, kTitleY = 136;
+inline constexpr double kMenuX = 24, kMenuY = 150, kMenuStep = 80;
+inline constexpr double kMenuButtonWidth = 316, kMenuButtonHeight = 72, kMenuMark = 5, kControlRadius = 16;
 
 // ---- Conversation cards: conver1 -----------------------------------------
 

@@ -135,6 +135,11 @@ Json titles(const Course& course) {
         items.push_back(onFrames(text(l.title, kTitleSize, true, kCream, "left", kTitleWidth,
                                       kTitleHeight - kTitleLessonHeight, 0, kTitleLessonHeight),
                                  l.number, l.number));
+        const double slot = kMenuY + (l.number - 1) * kMenuStep;
+        items.push_back(
+            onFrames(rect(kMenuButtonWidth + 2 * kMenuMark, kMenuButtonHeight + 2 * kMenuMark,
+                          kControlRadius + kMenuMark, kTeal, kMenuX - kMenuMark - kTitleX, slot - kMenuMark - kTitleY),
+                     l.number, l.number));
     }
     return Json{{"frames", std::max<int>(1, static_cast<int>(course.lessons.size()))},
                 {"startsStopped", true},
