@@ -22,7 +22,7 @@ inline constexpr const char* kGold = "#FFC94A";
 inline constexpr const char* kSky = "#A8D8FF";
 inline constexpr const char* kSlate = "#4A5A7A";
 inline constexpr const char* kCoral = "#E8553A";
-inline constexpr const char* kTeal = "#2BB3A3";  // the current lesson
+inline constexpr const char* kTeal = "#2BB3A3";  // the current lesson, the portrait ring
 inline constexpr const char* kInk = "#2D3E63";   // body text on cream
 inline constexpr const char* kMist = "#C9D1DE";  // quiet marks on cream
 // The sentence's own colour: bright on the sentence panel, and still 4.5:1
@@ -79,7 +79,7 @@ inline constexpr const char* kPageTextColour = kReading;
 
 inline constexpr double kPortraitSize = 340;
 // The badge with the speaker's name across the foot of the portrait.
-inline constexpr double kNameBadgeWidth = 220, kNameBadgeHeight = 48;
+inline constexpr double kNameBadgeWidth = 220, kNameBadgeHeight = 48, kNameBadgeEdge = 3;
 inline constexpr double kNameSize = 26;
 
 // ---- Lesson titles: lessontitel ------------------------------------------

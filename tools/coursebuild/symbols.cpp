@@ -116,9 +116,13 @@ Json portraits(const Course& course, const ArtLookup& art) {
             items.push_back(onFrames(picture(art, portraitFile(label), kPortraitSize, kPortraitSize), frame, frame));
             // The speaker's name on a badge across the foot of the portrait.
             const double x = (kPortraitSize - kNameBadgeWidth) / 2, y = kPortraitSize - kNameBadgeHeight / 2;
-            items.push_back(
-                onFrames(rect(kNameBadgeWidth, kNameBadgeHeight, kNameBadgeHeight / 2, kNavy, x, y), frame, frame));
-            items.push_back(onFrames(text(name, kNameSize, true, kCream, "centre", kNameBadgeWidth, kNameBadgeHeight, x,
+            // Cream with a teal edge, like the ring it sits on, so that it reads
+            // as part of the frame rather than a cut through it.
+            Json badge = rect(kNameBadgeWidth, kNameBadgeHeight, kNameBadgeHeight / 2, kCream, x, y);
+            badge["rect"]["stroke"] = kTeal;
+            badge["rect"]["strokeWidth"] = kNameBadgeEdge;
+            items.push_back(onFrames(badge, frame, frame));
+            items.push_back(onFrames(text(name, kNameSize, true, kNavy, "centre", kNameBadgeWidth, kNameBadgeHeight, x,
                                           y + (kNameBadgeHeight - kNameSize * kLineHeight) / 2),
                                      frame, frame));
         }
