@@ -78,7 +78,7 @@ cream="246,241,231"
 await_step "the main screen"
 settle; shot main
 [ "$(pixel main 1700 600)" != "$cream" ] || fail "the panel shows before it is opened"
-click 996 50                        # Words
+click 916 50                        # Words
 await_step "the panel opens on lesson 1"
 await_trace '"path":"mysound","playing":false' || fail "opening the panel left the lesson speaking"
 settle; shot open

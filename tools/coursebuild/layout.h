@@ -13,7 +13,11 @@ namespace cb::layout {
 inline constexpr int kStageWidth = 1920;
 inline constexpr int kStageHeight = 1080;
 inline constexpr int kFps = 24;
-inline constexpr const char* kBackground = "#1E2A44";
+// The stage's colour, which also fills the window around the stage where the
+// screen has another shape: the colour of the top and bottom bars, so that
+// they run on to the screen's edges. The root scene lays its navy ground
+// (kNavy) over the whole stage.
+inline constexpr const char* kBackground = "#2D3E63";
 
 // The palette.
 inline constexpr const char* kCream = "#F6F1E7";
@@ -93,7 +97,7 @@ inline constexpr double kTitleSize = 44;
 // title and the menu (course/ui/main.json), and the menu's buttons.
 inline constexpr double kTitleX = 380, kTitleY = 136;
 inline constexpr double kMenuX = 24, kMenuY = 150, kMenuStep = 80;
-inline constexpr double kMenuButtonWidth = 316, kMenuButtonHeight = 72, kMenuMark = 5, kControlRadius = 16;
+inline constexpr double kMenuButtonWidth = 324, kMenuButtonHeight = 72, kMenuMark = 5, kControlRadius = 16;
 
 // ---- Conversation cards: conver1 -----------------------------------------
 
