@@ -90,6 +90,7 @@ CursorKind Pointer::cursor() const {
     if (!c) return CursorKind::Arrow;
     for (const Clip* k = c; k; k = k->parent())
         if (k->def().kind == SymbolKind::Button || k->handCursor()) return CursorKind::Hand;
+    if (c->def().kind == SymbolKind::Slider) return CursorKind::Hand;  // its thumb is there to be dragged
     if (c->def().kind == SymbolKind::TextField && c->def().field.input) return CursorKind::Text;
     return CursorKind::Arrow;
 }

@@ -46,8 +46,8 @@ public:
     Point position() const { return pos_; }
 
     // The cursor for what lies under the pointer: a hand over buttons and
-    // over clips used as buttons (and what they contain), a text cursor over
-    // an input field.
+    // over clips used as buttons (and what they contain) and over sliders, a
+    // text cursor over an input field.
     CursorKind cursor() const;
 
 private:

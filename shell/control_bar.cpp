@@ -50,9 +50,24 @@ void toggleGroup(Stage& s, std::initializer_list<const char*> group) {
 }  // namespace
 
 void onColourToggle(Clip& c) { toggleGroup(c.stage(), {paths::orangecolor, paths::witecolor, paths::bluecolor}); }
-void onOrange(Clip& c) { c.stage().at(lesson::paths::txtcon).setColourTransform(kOrange); }
-void onWhite(Clip& c) { c.stage().at(lesson::paths::txtcon).setColourTransform(kWhite); }
-void onBlue(Clip& c) { c.stage().at(lesson::paths::txtcon).setColourTransform(kBlue); }
+
+namespace {
+// Recolours the text, then shows which swatch is in force: the chosen one
+// stands on its chosen look, the others on their plain one. A swatch whose
+// content has no chosen look is left as it is.
+void choose(Clip& swatch, const ColourTransform& t) {
+    Stage& s = swatch.stage();
+    s.at(lesson::paths::txtcon).setColourTransform(t);
+    for (const char* p : {paths::orangecolor, paths::witecolor, paths::bluecolor}) {
+        Clip& sw = s.at(p);
+        if (sw.totalFrames() >= kSwatchChosen) sw.stopAt(&sw == &swatch ? kSwatchChosen : kSwatchPlain);
+    }
+}
+}  // namespace
+
+void onOrange(Clip& c) { choose(c, kOrange); }
+void onWhite(Clip& c) { choose(c, kWhite); }
+void onBlue(Clip& c) { choose(c, kBlue); }
 
 void onClock(Clip& c) { toggleGroup(c.stage(), {paths::movieClip_5, paths::movieClip_6, lesson::paths::timerr}); }
 void onPauseLonger(Clip& c) { c.stage().at(lesson::paths::timerr).stepForward(); }

@@ -11,6 +11,8 @@ inline constexpr ColourTransform kOrange{0.996, 0.478, 0.082, 1, 0, 0, 0, 0};
 inline constexpr ColourTransform kWhite{10, 10, 10, 1, 0, 0, 0, 0};
 // The third swatch: any red above 0 shows at full red; green and blue stay.
 inline constexpr ColourTransform kBlue{16711680, 1, 1, 1, 0, 0, 0, 0};
+// A swatch's looks: plain, and chosen (the transform in force).
+inline constexpr int kSwatchPlain = 1, kSwatchChosen = 2;
 
 void onPlay(Clip&);
 void onPause(Clip&);

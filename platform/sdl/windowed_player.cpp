@@ -21,6 +21,7 @@
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/text_edit.h"
 #include "platform/sdl/web_address.h"
+#include "platform/sdl/window_destroyed.h"
 #include "platform/sdl/window_manager.h"
 #include "runtime/pointer.h"
 
@@ -113,7 +114,7 @@ private:
     bool openWindow();
     bool startVideo();
     void closeWindow();
-    bool finished() const { return exitRequested_ || closed_ || scriptDone_; }
+    bool finished() const { return exitRequested_ || closed_ || windowDestroyed() || scriptDone_; }
     void trace(const std::string& line);
 
     void frame();
@@ -355,6 +356,7 @@ bool WindowedPlayer::Impl::openWindow() {
         return false;
     }
     wait_ = std::make_unique<EventWait>(window_);
+    watchWindowDestroyed(window_);
     SDL_StopTextInput();  // on until an input field is focused
     cursors_[static_cast<int>(CursorKind::Arrow)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     cursors_[static_cast<int>(CursorKind::Hand)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -379,6 +381,7 @@ void WindowedPlayer::Impl::closeWindow() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     wait_.reset();
     if (window_) SDL_DestroyWindow(window_);
+    settleWindowErrors();
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <map>
 
 #include "app/sections.h"
 #include "runtime/tween.h"
@@ -37,7 +39,18 @@ TEST(BundledCourse, EachPageShowsItsSentenceAndEachTitleItsLesson) {
                 if (const auto* t = std::get_if<TextGraphic>(&it.graphic)) all += t->text + "\n";
         return all;
     };
-    for (const PageSource& p : coursePages()) EXPECT_EQ(textsOn(*pages, p.page), p.sentence->text + "\n") << p.page;
+    // Each page: where the learner is, then the sentence on its lines.
+    std::map<int, int> seen;
+    for (const PageSource& p : coursePages()) {
+        const std::string& sentence = p.sentence->text;
+        const std::string where = "Lesson " + std::to_string(p.lesson->number) + " · " +
+                                  std::to_string(++seen[p.lesson->number]) + " of " +
+                                  std::to_string(p.lesson->dialogue.size());
+        std::string shown = textsOn(*pages, p.page);
+        std::replace(shown.begin() + static_cast<long>(std::min(shown.size(), where.size() + 1)), shown.end(), '\n',
+                     ' ');
+        EXPECT_EQ(shown, where + "\n" + sentence + " ") << p.page;
+    }
     for (const cb::Lesson& l : courseSources().lessons)
         EXPECT_NE(textsOn(*titles, l.number).find(l.title), std::string::npos) << "lesson " << l.number;
 }

@@ -114,6 +114,28 @@ TEST_F(Bar, SwatchesReplaceTheTextTransform) {
     for (const char* s : {"orangecolor", "witecolor", "bluecolor"}) EXPECT_FALSE(p.at(s).visible());
 }
 
+TEST_F(Bar, TheSwatchInForceIsMarked) {
+    // Before any choice the text has the third swatch's colour, so that one
+    // is marked; afterwards exactly the one clicked last.
+    using shell::kSwatchChosen, shell::kSwatchPlain;
+    struct Case {
+        const char* click;
+        int orange, white, blue;
+    } cases[] = {{nullptr, kSwatchPlain, kSwatchPlain, kSwatchChosen},
+                 {"orangecolor", kSwatchChosen, kSwatchPlain, kSwatchPlain},
+                 {"witecolor", kSwatchPlain, kSwatchChosen, kSwatchPlain},
+                 {"witecolor", kSwatchPlain, kSwatchChosen, kSwatchPlain},
+                 {"bluecolor", kSwatchPlain, kSwatchPlain, kSwatchChosen}};
+    p.click("color");
+    for (const Case& c : cases) {
+        if (c.click) p.click(c.click);
+        const char* after = c.click ? c.click : "the start";
+        EXPECT_EQ(p.at("orangecolor").currentFrame(), c.orange) << after;
+        EXPECT_EQ(p.at("witecolor").currentFrame(), c.white) << after;
+        EXPECT_EQ(p.at("bluecolor").currentFrame(), c.blue) << after;
+    }
+}
+
 TEST(ControlBar, SelectorArrowsWorkOnlyFromRootFrame83) {
     CoursePlayer p;
     p.ticks(40);

@@ -168,6 +168,8 @@ TEST(Pointer, ASliderThumbFollowsTheDrag) {
     vol.on(Event::ThumbDrag, "k", [&notices](Clip&) { ++notices; });
     Pointer ptr(*r.stage);
 
+    ptr.move({20 + 60, 50});
+    EXPECT_EQ(ptr.cursor(), CursorKind::Hand);
     ptr.press({20 + 60, 50});
     EXPECT_DOUBLE_EQ(vol.value(), 0.5);
     ptr.move({20 + 35, 50});

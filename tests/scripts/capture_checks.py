@@ -2,7 +2,7 @@
 display (binary PPM) of the bundled course.
 
 usage:
-  capture_checks.py INTRO.png PAGE1.png   the intro shows the stage's navy around
+  capture_checks.py INTRO.png PAGE1.png   the intro shows the stage's navy beside
                                       the logo; page 1 shows light sentence
                                       text in its panel and the portrait
   capture_checks.py pixel FILE X Y        prints the pixel as R,G,B
@@ -66,18 +66,18 @@ def pixels(path):
 def main(intro, page1):
     w, h, px = pixels(intro)
     assert (w, h) == (1920, 1080), f"the intro is {w}x{h}"
-    assert px(20, 20) == NAVY, f"the intro's corner is {px(20, 20)}"
-    logo = sum(1 for y in range(300, 520, 5) for x in range(560, 1360, 5) if px(x, y) != NAVY)
+    assert px(20, 300) == NAVY, f"the intro's left side is {px(20, 300)}"
+    logo = sum(1 for y in range(520, 800, 5) for x in range(580, 1380, 5) if px(x, y) != NAVY)
     assert logo > 500, f"no logo on the intro ({logo} samples)"
     w, h, px = pixels(page1)
-    light = sum(1 for y in range(680, 900, 4) for x in range(430, 1800, 4) if min(px(x, y)) > 150)
+    light = sum(1 for y in range(680, 900, 4) for x in range(430, 1800, 4) if sum(px(x, y)) > 500)
     assert light > 200, f"no sentence text on page 1 ({light} light samples)"
     face = sum(1 for y in range(300, 600, 6) for x in range(400, 700, 6) if px(x, y) != NAVY)
     assert face > 1500, f"no portrait on page 1 ({face} samples)"
     print("intro and page 1 look right")
 
 
-PANEL = (0x2D, 0x3E, 0x63)
+PANEL = (0, 0, 0)  # the sentence pages' backdrop
 
 
 def text_colour(px):

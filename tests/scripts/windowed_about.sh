@@ -23,7 +23,7 @@ xdotool mousemove 960 600
 settle; shot main
 [ "$(pixel main 960 930)" != "$cream" ] || fail "the panel shows before it is opened: $(pixel main 960 930)"
 
-click 1499 54                       # about, in the top bar
+click 1396 50                       # about, in the top bar
 await_step "the panel opens"
 grep -q '"handCursor":true,.*"path":"aboutt/exitt3"' "$work/run.out" || fail "the close control has no hand cursor"
 xdotool mousemove 960 600
@@ -43,7 +43,7 @@ xdotool mousemove 960 600
 settle; shot closed
 [ "$(pixel closed 960 930)" = "$(pixel main 960 930)" ] || fail "the panel is still on the display after closing"
 
-click 1499 54                       # about again: the player holds the window till then
+click 1396 50                       # about again: the player holds the window till then
 await_step "the panel opens again"
 
 status=0

@@ -28,7 +28,7 @@ check="960 688"          # its check control
 badge="1494 556"         # the verdict's badge
 
 await_step "the main screen"
-click 1270 50                       # the quiz control
+click 1156 50                       # the quiz control
 await_step "the quiz panel opens"
 click $field
 xdotool type --delay 40 "Beautiful"

@@ -20,7 +20,7 @@ cream="246,241,231"
 await_step "the main screen"
 settle; shot main
 [ "$(pixel main 1700 600)" != "$cream" ] || fail "the panel shows before it is opened"
-click 1046 50                       # Words
+click 916 50                        # Words
 await_step "the panel opens on lesson 1"
 await_trace '"path":"mysound","playing":false' || fail "opening the panel left the lesson speaking"
 settle; shot open
@@ -34,7 +34,7 @@ click 1844 178                      # the close control
 await_step "the panel closes"
 settle; shot closed
 [ "$(pixel closed 1700 600)" != "$cream" ] || fail "the panel still shows after closing"
-click 1830 50                       # Exit
+click 1856 50                       # Exit
 
 status=0
 wait "$player_pid" || status=$?

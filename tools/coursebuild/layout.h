@@ -13,7 +13,11 @@ namespace cb::layout {
 inline constexpr int kStageWidth = 1920;
 inline constexpr int kStageHeight = 1080;
 inline constexpr int kFps = 24;
-inline constexpr const char* kBackground = "#1E2A44";
+// The stage's colour, which also fills the window around the stage where the
+// screen has another shape: the colour of the top and bottom bars, so that
+// they run on to the screen's edges. The root scene lays its navy ground
+// (kNavy) over the whole stage.
+inline constexpr const char* kBackground = "#2D3E63";
 
 // The palette.
 inline constexpr const char* kCream = "#F6F1E7";
@@ -22,6 +26,12 @@ inline constexpr const char* kGold = "#FFC94A";
 inline constexpr const char* kSky = "#A8D8FF";
 inline constexpr const char* kSlate = "#4A5A7A";
 inline constexpr const char* kCoral = "#E8553A";
+inline constexpr const char* kTeal = "#2BB3A3";  // the current lesson, the portrait ring
+inline constexpr const char* kInk = "#2D3E63";   // body text on cream
+inline constexpr const char* kMist = "#C9D1DE";  // quiet marks on cream
+// The sentence's own colour: bright on the sentence panel, and still 4.5:1
+// or more on it under each colour swatch.
+inline constexpr const char* kReading = "#FFE08A";
 
 // ---- Audio --------------------------------------------------------------
 
@@ -67,15 +77,27 @@ inline constexpr int kFramesAfterClosing = 12;
 
 // ---- Sentence pages: txtcon ----------------------------------------------
 
-inline constexpr double kPageTextWidth = 1430, kPageTextHeight = 240;
+// The root scene places txtcon on the top left corner of the sentence panel
+// (course/ui/main.json draws the panel, with a border 2 px wide). Each page
+// covers the panel inside its border with black, which every colour swatch
+// leaves black, so that hiding the text uncovers the panel's note that the
+// text is hidden. Above the sentence, where the learner is ("Lesson 3 · 5 of
+// 22"); the sentence itself centred in the rest of the panel, on balanced
+// lines.
+inline constexpr double kPagePanelWidth = 1510, kPagePanelHeight = 280, kPagePanelRadius = 28;
+inline constexpr double kPagePanelBorder = 2;
+inline constexpr const char* kPageBackdrop = "#000000";
+inline constexpr double kPageWhereX = 40, kPageWhereY = 14, kPageWhereSize = 24;
+inline constexpr double kPageTextX = 40, kPageTextWidth = 1430;
+inline constexpr double kPageTextTop = 58, kPageTextBottom = 262;  // the sentence's ink lies between them
 inline constexpr double kPageTextSize = 52;
-inline constexpr const char* kPageTextColour = kSky;
+inline constexpr const char* kPageTextColour = kReading;
 
 // ---- Portraits: persons --------------------------------------------------
 
 inline constexpr double kPortraitSize = 340;
 // The badge with the speaker's name across the foot of the portrait.
-inline constexpr double kNameBadgeWidth = 220, kNameBadgeHeight = 48;
+inline constexpr double kNameBadgeWidth = 220, kNameBadgeHeight = 48, kNameBadgeEdge = 3;
 inline constexpr double kNameSize = 26;
 
 // ---- Lesson titles: lessontitel ------------------------------------------
@@ -84,6 +106,12 @@ inline constexpr double kTitleWidth = 900, kTitleHeight = 110;
 inline constexpr double kTitleLessonSize = 26;  // the "Lesson N" line above
 inline constexpr double kTitleLessonHeight = 36;
 inline constexpr double kTitleSize = 44;
+// The title also marks the current lesson in the lesson menu: a teal frame
+// around its button, drawn under the menu. Where the root scene places the
+// title and the menu (course/ui/main.json), and the menu's buttons.
+inline constexpr double kTitleX = 380, kTitleY = 136;
+inline constexpr double kMenuX = 24, kMenuY = 150, kMenuStep = 80;
+inline constexpr double kMenuButtonWidth = 324, kMenuButtonHeight = 72, kMenuMark = 5, kControlRadius = 16;
 
 // ---- Conversation cards: conver1 -----------------------------------------
 
@@ -94,11 +122,15 @@ inline constexpr double kCardPictureWidth = 520, kCardPictureHeight = 325;
 inline constexpr double kCardTextY = 355, kCardTextHeight = 64;
 inline constexpr double kCardTextSize = 24;
 
-// ---- The strip of lesson pictures: lessonmovie ---------------------------
+// ---- How to use the player: lessonmovie ----------------------------------
 
-inline constexpr double kStripWidth = 240, kStripHeight = 150;
-inline constexpr double kStripBadge = 44;
-inline constexpr double kStripBadgeTextSize = 26;
+// The root scene shows the strip at 1.8 times this size; every step is a
+// cream card with the control's icon, a title, a line or two, and a row of
+// dots for the step shown.
+inline constexpr double kStripWidth = 240, kStripHeight = 150, kStripRadius = 9;
+inline constexpr double kStripPadding = 14, kStripIcon = 52;
+inline constexpr double kStripTitleSize = 20, kStripBodySize = 13;
+inline constexpr double kStripDots = 16, kStripDot = 6;  // the dots' row above the foot, their size
 
 // ---- The vocabulary panel: voc -------------------------------------------
 

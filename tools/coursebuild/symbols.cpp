@@ -1,6 +1,7 @@
 #include "tools/coursebuild/symbols.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -9,6 +10,7 @@
 #include "lesson/page_table.h"
 #include "tools/coursebuild/about_panel.h"
 #include "tools/coursebuild/layout.h"
+#include "tools/coursebuild/line_breaks.h"
 #include "tools/coursebuild/recorder_panel.h"
 #include "tools/coursebuild/shapes.h"
 #include "vocabulary/voc_table.h"
@@ -41,13 +43,32 @@ Json sentencePages(const Course& course) {
     int page = 0;
     for (const Lesson& l : course.lessons) {
         if (l.number > 1) labels["l" + std::to_string(l.number)] = page + 1;
-        for (const Sentence& s : l.dialogue) {
+        const int count = static_cast<int>(l.dialogue.size());
+        for (int k = 0; k < count; ++k) {
             ++page;
+            const std::vector<std::string> lines = balancedLines(l.dialogue[k].text, kPageTextSize, kPageTextWidth);
+            std::string joined;
+            for (const std::string& line : lines) joined += (joined.empty() ? "" : "\n") + line;
+            // The block's ink centred between the top and the bottom of its room.
+            const double n = static_cast<double>(lines.size());
+            const double inkMiddle = ((n - 1) * kLineAdvance + kInkTop + kInkBottom) / 2 * kPageTextSize;
+            const double y = (kPageTextTop + kPageTextBottom) / 2 - inkMiddle;
+            const double height = ((n - 1) * kLineAdvance + kInkBottom + 0.2) * kPageTextSize;
             items.push_back(
-                onFrames(text(s.text, kPageTextSize, false, kPageTextColour, "left", kPageTextWidth, kPageTextHeight),
+                onFrames(text(lessonTag(l.number) + " · " + std::to_string(k + 1) + " of " + std::to_string(count),
+                              kPageWhereSize, false, kPageTextColour, "left", kPageTextWidth,
+                              kPageWhereSize * kLineHeight, kPageWhereX, kPageWhereY),
                          page, page));
+            items.push_back(onFrames(
+                text(joined, kPageTextSize, false, kPageTextColour, "centre", kPageTextWidth, height, kPageTextX, y),
+                page, page));
         }
     }
+    const double b = kPagePanelBorder;
+    Json backdrop =
+        onFrames(rect(kPagePanelWidth - 2 * b, kPagePanelHeight - 2 * b, kPagePanelRadius - b, kPageBackdrop, b, b), 1,
+                 std::max(page, 1));
+    items.insert(items.begin(), backdrop);
     return Json{{"frames", std::max(page, 1)}, {"labels", labels}, {"items", items}};
 }
 
@@ -55,16 +76,31 @@ Json portraits(const Course& course, const ArtLookup& art) {
     Json labels = Json::object(), items = Json::array();
     int frame = 0;
     for (const Lesson& l : course.lessons) {
-        std::map<std::string, std::string> ordered;  // man1, man2, woman1, woman2 -> the speaker's name
-        for (const Speaker& s : l.speakers) ordered[lp::lesson::portraitLabel(l.number, s.code)] = s.name;
+        // The lesson's speakers in the order they first speak, so that frame 1
+        // shows whoever speaks the course's first sentence.
+        std::vector<std::pair<std::string, std::string>> ordered;  // label -> the speaker's name
+        auto add = [&](const std::string& code) {
+            for (const Speaker& s : l.speakers) {
+                const std::string label = lp::lesson::portraitLabel(l.number, s.code);
+                if (s.code == code &&
+                    std::none_of(ordered.begin(), ordered.end(), [&](const auto& o) { return o.first == label; }))
+                    ordered.emplace_back(label, s.name);
+            }
+        };
+        for (const Sentence& s : l.dialogue) add(s.code);
+        for (const Speaker& s : l.speakers) add(s.code);
         for (const auto& [label, name] : ordered) {
             labels[label] = ++frame;
             items.push_back(onFrames(picture(art, portraitFile(label), kPortraitSize, kPortraitSize), frame, frame));
             // The speaker's name on a badge across the foot of the portrait.
             const double x = (kPortraitSize - kNameBadgeWidth) / 2, y = kPortraitSize - kNameBadgeHeight / 2;
-            items.push_back(
-                onFrames(rect(kNameBadgeWidth, kNameBadgeHeight, kNameBadgeHeight / 2, kNavy, x, y), frame, frame));
-            items.push_back(onFrames(text(name, kNameSize, true, kCream, "centre", kNameBadgeWidth, kNameBadgeHeight, x,
+            // Cream with a teal edge, like the ring it sits on, so that it reads
+            // as part of the frame rather than a cut through it.
+            Json badge = rect(kNameBadgeWidth, kNameBadgeHeight, kNameBadgeHeight / 2, kCream, x, y);
+            badge["rect"]["stroke"] = kTeal;
+            badge["rect"]["strokeWidth"] = kNameBadgeEdge;
+            items.push_back(onFrames(badge, frame, frame));
+            items.push_back(onFrames(text(name, kNameSize, true, kNavy, "centre", kNameBadgeWidth, kNameBadgeHeight, x,
                                           y + (kNameBadgeHeight - kNameSize * kLineHeight) / 2),
                                      frame, frame));
         }
@@ -81,6 +117,11 @@ Json titles(const Course& course) {
         items.push_back(onFrames(text(l.title, kTitleSize, true, kCream, "left", kTitleWidth,
                                       kTitleHeight - kTitleLessonHeight, 0, kTitleLessonHeight),
                                  l.number, l.number));
+        const double slot = kMenuY + (l.number - 1) * kMenuStep;
+        items.push_back(
+            onFrames(rect(kMenuButtonWidth + 2 * kMenuMark, kMenuButtonHeight + 2 * kMenuMark,
+                          kControlRadius + kMenuMark, kTeal, kMenuX - kMenuMark - kTitleX, slot - kMenuMark - kTitleY),
+                     l.number, l.number));
     }
     return Json{{"frames", std::max<int>(1, static_cast<int>(course.lessons.size()))},
                 {"startsStopped", true},
@@ -106,21 +147,45 @@ Json cards(const Course& course, const ArtLookup& art) {
                 {"items", items}};
 }
 
-Json lessonStrip(const Course& course, const ArtLookup& art) {
+// How to use the player, one step a frame, each beside the control it
+// names. It claims no lesson, so stepping through it never suggests that
+// the lesson has changed.
+struct HowToStep {
+    const char* icon;
+    const char* title;
+    const char* body;
+};
+constexpr std::array<HowToStep, 4> kHowTo{{
+    {"art/ui/play.svg", "Listen", "Press play to hear each sentence."},
+    {"art/ui/clock.svg", "Repeat", "Say it aloud in the pause. The clock sets how long it is."},
+    {"art/ui/record.svg", "Record", "Record your voice, then play it back to compare."},
+    {"art/ui/vocabulary.svg", "Words", "Open Words for the new words of the lesson."},
+}};
+
+Json howToStrip(const ArtLookup& art) {
     Json items = Json::array();
-    for (const Lesson& l : course.lessons) {
-        const int f = l.number;
-        const double inset = 8;
-        items.push_back(onFrames(picture(art, sceneFile(l.number), kStripWidth, kStripHeight), f, f));
-        items.push_back(onFrames(rect(kStripBadge, kStripBadge, kStripBadge / 2, kGold, inset, inset), f, f));
-        items.push_back(
-            onFrames(text(std::to_string(l.number), kStripBadgeTextSize, true, kNavy, "centre", kStripBadge,
-                          kStripBadge, inset, inset + (kStripBadge - kStripBadgeTextSize * kLineHeight) / 2),
-                     f, f));
+    const int steps = static_cast<int>(kHowTo.size());
+    items.push_back(onFrames(rect(kStripWidth, kStripHeight, kStripRadius, kCream), 1, steps));
+    const double textX = kStripPadding + kStripIcon + kStripPadding;
+    const double textW = kStripWidth - textX - kStripPadding;
+    for (int f = 1; f <= steps; ++f) {
+        const HowToStep& step = kHowTo[static_cast<std::size_t>(f - 1)];
+        items.push_back(onFrames(picture(art, step.icon, kStripIcon, kStripIcon, kStripPadding, kStripPadding), f, f));
+        items.push_back(onFrames(text(step.title, kStripTitleSize, true, kNavy, "left", textW,
+                                      kStripTitleSize * kLineHeight, textX, kStripPadding),
+                                 f, f));
+        items.push_back(onFrames(text(step.body, kStripBodySize, false, kInk, "left", textW,
+                                      kStripHeight - kStripDots - kStripPadding - kStripTitleSize * 1.5, textX,
+                                      kStripPadding + kStripTitleSize * 1.5),
+                                 f, f));
+        // Which step of how many: a dot each, the shown one filled.
+        for (int k = 1; k <= steps; ++k) {
+            const double d = kStripDot, gap = kStripDot;
+            const double x = (kStripWidth - steps * d - (steps - 1) * gap) / 2 + (k - 1) * (d + gap);
+            items.push_back(onFrames(rect(d, d, d / 2, k == f ? kCoral : kMist, x, kStripHeight - kStripDots), f, f));
+        }
     }
-    return Json{{"frames", std::max<int>(1, static_cast<int>(course.lessons.size()))},
-                {"startsStopped", true},
-                {"items", items}};
+    return Json{{"frames", steps}, {"startsStopped", true}, {"items", items}};
 }
 
 Json track(const TrackLayout& t) {
@@ -393,7 +458,7 @@ Json lessonSymbols(const Course& course, const std::vector<TrackLayout>& tracks,
     symbols["persons"] = portraits(course, art);
     symbols["lessontitel"] = titles(course);
     symbols["conver1"] = cards(course, art);
-    symbols["lessonmovie"] = lessonStrip(course, art);
+    symbols["lessonmovie"] = howToStrip(art);
     for (const TrackLayout& t : tracks) symbols[t.name] = track(t);
     vocabularyPanel(course, symbols);
     recorderPanel(art, symbols);

@@ -1,7 +1,7 @@
 #pragma once
 // The generated symbols of the course pack (lessons.json): the sentence
 // pages txtcon, the portraits persons, the titles lessontitel, the cards
-// conver1, the strip of lesson pictures lessonmovie, the three lesson tracks
+// conver1, the how-to strip lessonmovie, the three lesson tracks
 // and the vocabulary panel voc with its close control.
 
 #include <functional>
