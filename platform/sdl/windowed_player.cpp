@@ -16,6 +16,7 @@
 #include "platform/script/event_json.h"
 #include "platform/script/script_env.h"
 #include "platform/script/script_runner.h"
+#include "platform/sdl/display_loss.h"
 #include "platform/sdl/event_wait.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/renderer_choice.h"
@@ -355,6 +356,7 @@ bool WindowedPlayer::Impl::openWindow() {
         std::cerr << "lessonplayer: cannot open a window: " << SDL_GetError() << '\n';
         return false;
     }
+    endOnDisplayLoss();
     wait_ = std::make_unique<EventWait>(window_);
     watchWindowDestroyed(window_);
     SDL_StopTextInput();  // on until an input field is focused

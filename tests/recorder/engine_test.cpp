@@ -97,6 +97,85 @@ TEST(RecorderEndToEnd, SpeechFromTheMicrophonePlaysBackSampleForSampleOnBothChan
     for (std::size_t i = start + taken; i < frames; ++i) ASSERT_EQ(mix[2 * i], 0.0f) << "sound after the recording";
 }
 
+// The sound card stops taking sound halfway through playing a recording:
+// one line, the engine goes on silent, and the recording is still whole:
+// played again, the mix holds every captured sample, in order.
+TEST(RecorderEndToEnd, ARecordingSurvivesTheCardLostWhileItPlays) {
+    double now = 0;
+    AudioSettings s = handDriven(now);
+    std::vector<float> mix;
+    s.tap = [&](const float* f, std::size_t n) { mix.insert(mix.end(), f, f + 2 * n); };
+    std::vector<std::string> reports;
+    s.report = [&](const std::string& line) { reports.push_back(line); };
+    RecordingHost host;
+    std::string error;
+    auto engine = AudioEngine::create(bundledPack(), std::move(s), error);
+    ASSERT_TRUE(engine) << error;
+    engine->attachTo(host);
+    FakeMic mic;  // the card and the microphone are separate devices
+    host.attachAudio(&host.soundOutput(), &mic);
+    Stage stage(bundledPack(), host);
+    installSections(stage);
+    stage.start();
+    bool cardPlays = true;
+    std::vector<float> card;
+    auto ticks = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            now += 1.0 / 24;
+            if (cardPlays) {
+                card.assign(2 * 1838, 0.0f);
+                engine->deviceCallback(card.data(), 1838);
+            }
+            engine->serviceDecoder();
+            stage.tick();
+            engine->afterTick(stage);
+        }
+    };
+    auto click = [&](const char* path) {
+        stage.click(stage.at(path));
+        engine->sync(stage);
+    };
+    ticks(210);
+    click(p::record);
+    ticks(20);
+    ASSERT_EQ(stage.at(p::recordd).currentFrame(), recorder::kOpenFrame);
+    click(p::recBtn);
+    const std::size_t blocks = 40;  // about two seconds
+    std::vector<float> b(kMicBlockSamples);
+    for (std::size_t k = 0; k < blocks; ++k) {
+        for (std::size_t i = 0; i < b.size(); ++i)
+            b[i] = static_cast<float>((k * b.size() + i) % 9973) / 9973.0f - 0.5f;
+        mic.deliver(b);
+        ticks(1);
+    }
+    click(p::recBtn);
+    ticks(2);
+    click(p::playBtn);
+    ticks(12);  // half a second heard, then the card goes quiet
+    cardPlays = false;
+    ticks(48);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("the audio device stopped taking sound"), std::string::npos) << reports[0];
+    EXPECT_TRUE(engine->silent());
+    ticks(48);  // the first playback ends on the monotonic clock
+    ASSERT_TRUE(stage.at(p::playBtn).visible());
+
+    mix.clear();
+    click(p::playBtn);
+    ticks(72);
+    const std::size_t frames = mix.size() / 2, taken = blocks * b.size();
+    std::size_t start = 0;
+    while (start < frames && mix[2 * start] == 0 && mix[2 * start + 1] == 0) ++start;
+    ASSERT_LE(start + taken, frames) << "the playback after the loss is cut short";
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < taken; ++i) {
+        float want = static_cast<float>(i % 9973) / 9973.0f - 0.5f;
+        if (mix[2 * (start + i)] != want || mix[2 * (start + i) + 1] != want) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(reports.size(), 1u);
+}
+
 // A microphone that delivers a minute of capture at a time meets the bound:
 // the capture ends as a click would end it, keeping every sample before the
 // bound and none after; the buffer never holds more than the bound.

@@ -7,24 +7,29 @@
 //
 // LP_SOAK_HOURS (simulated hours, default 10), LP_SOAK_SEED and LP_SOAK_TRACE (print
 // every step) and LP_SOAK_SEED set the run.
-// The actions are rows of a table; a section adds rows for its own controls.
+// The actions are rows of a table; the quiz, the recorder (on a virtual
+// microphone and output) and the grammar board have rows of their own.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "grammar/board_table.h"
 #include "lesson/paths.h"
 #include "platform/audio/sound_file.h"
+#include "quiz/quiz_table.h"
+#include "recorder/recorder_table.h"
 #include "tests/lesson/course_player.h"
+#include "tests/recorder/fake_audio.h"
 
 namespace lp::test {
 namespace {
@@ -39,8 +44,17 @@ struct Action {
 };
 
 struct Walk {
-    explicit Walk(std::uint32_t seed) : rng(seed) {}
+    explicit Walk(std::uint32_t seed) : rng(seed) { player.host.attachAudio(&out, &mic); }
 
+    // The virtual devices, in real time: the microphone gives a block of
+    // noise for every 2,048 samples of ticks while something captures; the
+    // output asks each playing sound for more as its last answer runs out,
+    // so that recordings play back and end.
+    FakeOutput out;
+    FakeMic mic;
+    std::int64_t micHeld = 0;
+    // Frames each playback has answered beyond now.
+    std::map<std::weak_ptr<FakePlayback>, std::int64_t, std::owner_less<>> ahead;
     CoursePlayer player;
     std::mt19937 rng;
     std::vector<std::string> hovered;  // by path: a discarded clip is freed after its dispatch
@@ -75,8 +89,54 @@ struct Walk {
     Clip* pick(const std::vector<Clip*>& from) { return from.empty() ? nullptr : from[below(from.size())]; }
 
     void tick(int n) {
-        player.ticks(n);
+        for (int i = 0; i < n; ++i) {
+            player.ticks(1);
+            devices();
+        }
         ticks += n;
+    }
+
+    void devices() {
+        static const std::vector<float> block = [] {
+            std::vector<float> b(kMicBlockSamples);
+            std::uint32_t x = 1;
+            for (float& v : b) {
+                x = x * 1664525u + 1013904223u;
+                v = static_cast<float>(x >> 8) / static_cast<float>(1u << 24) - 0.5f;
+            }
+            return b;
+        }();
+        const std::int64_t perTick = 44100 / 24;
+        micHeld = mic.capturing() ? micHeld + perTick : 0;
+        for (; micHeld >= kMicBlockSamples && mic.capturing(); micHeld -= kMicBlockSamples) mic.deliver(block);
+        std::erase_if(out.started, [](const auto& p) { return p.expired(); });
+        std::erase_if(ahead, [](const auto& e) { return e.first.expired(); });
+        auto started = out.started;  // a feeder may start another sound
+        for (auto& weak : started) {
+            auto p = weak.lock();
+            if (!p) continue;
+            std::int64_t& a = ahead[weak];
+            a -= perTick;
+            while (a < 0 && p->playing()) a += static_cast<std::int64_t>(out.request(*p).size());
+        }
+    }
+
+    // A control at `path` if the learner can reach it now.
+    Clip* reachable(const std::string& path) {
+        Clip* c = player.stage.find(path);
+        for (const Clip* p = c; p; p = p->parent())
+            if (!p->visible()) return nullptr;
+        return c;
+    }
+    // Opens a section by its opener when none of its controls shows, else
+    // clicks one of them.
+    std::string inSection(const std::string& opener, const std::string& under) {
+        Clip* c = pick(shown([&](const Clip& c) { return c.isControl() && c.path().starts_with(under + "/"); }));
+        if (!c) c = reachable(opener);
+        if (!c) return "no way into " + under;
+        std::string p = c->path();
+        player.stage.click(*c);
+        return "click " + p;
     }
 };
 
@@ -93,9 +153,8 @@ std::string someText(Walk& w) {
     return samples[w.below(samples.size())];
 }
 
-// The rows. A new section adds its controls' own actions here (the
-// recorder with a virtual microphone, the quiz's answers, the grammar decks);
-// clicks, hovers, typing and drags already reach every control on the stage.
+// The rows. Clicks, hovers, typing and drags reach every control on the
+// stage; a section's rows go into it and work its own controls.
 const std::vector<Action>& actions() {
     static const std::vector<Action> rows = {
         {"click", 30,
@@ -152,6 +211,25 @@ const std::vector<Action>& actions() {
              w.player.stage.activate();
              return std::string("away and back");
          }},
+        {"quiz", 10, [](Walk& w) { return w.inSection(quiz::paths::quizee, quiz::paths::quizehome); }},
+        {"answer", 6,
+         [](Walk& w) {
+             Clip* c = w.pick(w.shown([](const Clip& c) {
+                 return isKind(c, SymbolKind::TextField) && c.def().field.input &&
+                        c.path().starts_with(std::string(quiz::paths::levelqiz) + "/");
+             }));
+             if (!c) return std::string("answer nowhere");
+             // The expected answer, as it stands or with a slip, or any text.
+             const auto& settings = w.player.stage.pack().settings;
+             std::string name = c->path().substr(c->path().rfind('/') + 1);
+             auto it = name.starts_with("input_txt") ? settings.find("quizAnswer" + name.substr(9)) : settings.end();
+             int how = w.below(3);
+             std::string text = it == settings.end() || how == 2 ? someText(w) : it->second + (how ? "x" : "");
+             c->setText(text);
+             return "answer " + c->path() + " with " + std::to_string(text.size()) + " bytes";
+         }},
+        {"recorder", 8, [](Walk& w) { return w.inSection(recorder::paths::record, recorder::paths::recordd); }},
+        {"grammar", 8, [](Walk& w) { return w.inSection(grammar::paths::a1, grammar::paths::grammar); }},
         {"wait", 25,
          [](Walk& w) {
              int n = 1 + w.below(w.below(20) == 0 ? 5000 : 100);  // now and then a sentence and its pause
@@ -222,7 +300,9 @@ double envNumber(const char* name, double fallback) {
 
 // Walks until `hours` of simulated time have passed; returns the trace's
 // fingerprint, failing the test at the first broken rule.
-std::uint64_t walk(std::uint32_t seed, double hours, std::vector<std::string>* trace = nullptr) {
+// played: how many recordings were played back to their end.
+std::uint64_t walk(std::uint32_t seed, double hours, std::vector<std::string>* trace = nullptr,
+                   std::ptrdiff_t* played = nullptr) {
     Walk w(seed);
     const auto lengths = soundLengths(w.player.stage.pack());
     const auto& rows = actions();
@@ -247,6 +327,8 @@ std::uint64_t walk(std::uint32_t seed, double hours, std::vector<std::string>* t
         }
     }
     testing::Test::RecordProperty("steps", std::to_string(steps));
+    const auto& events = w.player.host.events;
+    if (played) *played = std::count(events.begin(), events.end(), "log SOUND_COMPLETE");
     return fingerprint;
 }
 
@@ -254,7 +336,12 @@ TEST(Soak, ARandomWalkOverEveryControlKeepsTheTreeSound) {
     auto seed = static_cast<std::uint32_t>(envNumber("LP_SOAK_SEED", 17));
     double hours = envNumber("LP_SOAK_HOURS", 10);
     std::vector<std::string> trace;
-    walk(seed, hours, &trace);
+    std::ptrdiff_t played = 0;
+    walk(seed, hours, &trace, &played);
+    // The walk reaches the sections: recordings are made and heard to the end.
+    if (hours >= 1) {
+        EXPECT_GT(played, 0);
+    }
     if (std::getenv("LP_SOAK_TRACE"))
         for (const std::string& s : trace) std::printf("%s\n", s.c_str());
 }
