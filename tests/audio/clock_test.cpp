@@ -8,38 +8,10 @@
 #include <deque>
 
 #include "tests/audio/audio_rig.h"
+#include "tests/audio/counting_sound.h"
 
 namespace lp::test {
 namespace {
-
-// A stereo FLAC whose every frame spells its own index: left holds the low
-// 16 bits, right the high ones. FLAC's predictor makes it small and quick.
-void writeCountingFlac(const std::string& path, std::int64_t frames) {
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 2;
-    info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(f, nullptr);
-    double fastest = 0;
-    sf_command(f, SFC_SET_COMPRESSION_LEVEL, &fastest, sizeof fastest);
-    std::vector<short> chunk(2 * 65536);
-    for (std::int64_t at = 0; at < frames; at += 65536) {
-        std::int64_t n = std::min<std::int64_t>(65536, frames - at);
-        for (std::int64_t k = 0; k < n; ++k) {
-            std::int64_t j = at + k;
-            chunk[static_cast<std::size_t>(2 * k)] = static_cast<short>((j & 0xFFFF) - 32768);
-            chunk[static_cast<std::size_t>(2 * k + 1)] = static_cast<short>((j >> 16) - 32768);
-        }
-        sf_writef_short(f, chunk.data(), n);
-    }
-    sf_close(f);
-}
-
-std::int64_t countedFrame(float l, float r) {
-    auto lo = std::lround(l * 32768.0f) + 32768, hi = std::lround(r * 32768.0f) + 32768;
-    return hi * 65536 + lo;
-}
 
 TEST(MasterClock, ACardRunningFastKeepsTheFramesOnTheSoundForFifteenMinutes) {
     constexpr double kFps = 24;
@@ -47,7 +19,7 @@ TEST(MasterClock, ACardRunningFastKeepsTheFramesOnTheSoundForFifteenMinutes) {
     constexpr double kCardRate = 44100 * 1.001;  // 0.1 % fast against the system clock
     constexpr int kMinutes = 15;
     TempDir dir;
-    writeCountingFlac(dir.file("count.flac"), 44100LL * (kMinutes * 60 + 10));
+    ASSERT_TRUE(writeCountingSound(dir.file("count.flac"), 44100LL * (kMinutes * 60 + 10), SF_FORMAT_FLAC));
 
     double now = 0;  // the simulated system clock
     AudioSettings s;

@@ -9,27 +9,10 @@
 #include <deque>
 
 #include "tests/audio/audio_rig.h"
+#include "tests/audio/counting_sound.h"
 
 namespace lp::test {
 namespace {
-
-// Every frame of this stereo file spells its own index: left the low 16
-// bits, right the high ones.
-void writeCountingWav(const std::string& path, std::int64_t frames) {
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(f, nullptr);
-    std::vector<short> samples(static_cast<std::size_t>(2 * frames));
-    for (std::int64_t j = 0; j < frames; ++j) {
-        samples[static_cast<std::size_t>(2 * j)] = static_cast<short>((j & 0xFFFF) - 32768);
-        samples[static_cast<std::size_t>(2 * j + 1)] = static_cast<short>((j >> 16) - 32768);
-    }
-    sf_writef_short(f, samples.data(), frames);
-    sf_close(f);
-}
 
 struct Card {
     int takes;   // frames per buffer it takes
@@ -45,7 +28,8 @@ TEST_P(Latency, TheSampleHeardIsTheFrameShownWithinFiveMilliseconds) {
     constexpr double kSeconds = 12;
     constexpr double kJumpAt = 6;  // a jump mid-run starts a new voice
     TempDir dir;
-    writeCountingWav(dir.file("count.wav"), static_cast<std::int64_t>(44100 * (kSeconds + 2)));
+    ASSERT_TRUE(
+        writeCountingSound(dir.file("count.wav"), static_cast<std::int64_t>(44100 * (kSeconds + 2)), SF_FORMAT_WAV));
 
     double now = 0;
     AudioSettings s = handDriven(now);
@@ -93,8 +77,7 @@ TEST_P(Latency, TheSampleHeardIsTheFrameShownWithinFiveMilliseconds) {
             if (heard < start || heard >= start + b) continue;
             auto i = static_cast<std::size_t>(2 * (heard - start));
             if (samples[i] == 0 && samples[i + 1] == 0) continue;  // not begun yet
-            auto lo = std::lround(samples[i] * 32768.0f) + 32768, hi = std::lround(samples[i + 1] * 32768.0f) + 32768;
-            double sound = static_cast<double>(hi * 65536 + lo) / 44100;
+            double sound = static_cast<double>(countedFrame(samples[i], samples[i + 1])) / 44100;
             auto tick = static_cast<std::int64_t>(rig.stage->tickCount());
             double shown = (rig.at("t1").currentFrame() - 1) / kFps +
                            (playing - static_cast<double>(rig.frameAt(static_cast<int>(tick))) / 44100);

@@ -67,3 +67,13 @@ pixel() { python3 "$captures" pixel "$work/$1.ppm" "$2" "$3"; }
 # The display draws its next frame within a refresh; give it a moment.
 settle() { sleep 0.3; }
 click() { xdotool mousemove "$1" "$2" click 1; }
+# The script's last command ends the player: it must end with status 0 and
+# its exit event, and then the test is done.
+await_exit() {
+  local status=0
+  wait "$player_pid" || status=$?
+  player_pid=""
+  [ "$status" = 0 ] || fail "the run ended with status $status"
+  grep -qx '{"code":0,"event":"exit"}' "$work/run.out" || fail "no exit event"
+  finish
+}

@@ -46,9 +46,4 @@ settle; shot closed
 click 1396 50                       # about again: the player holds the window till then
 await_step "the panel opens again"
 
-status=0
-wait "$player_pid" || status=$?
-player_pid=""
-[ "$status" = 0 ] || fail "the run ended with status $status"
-grep -qx '{"code":0,"event":"exit"}' "$work/run.out" || fail "no exit event"
-finish
+await_exit

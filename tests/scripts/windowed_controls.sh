@@ -100,9 +100,4 @@ settle; shot lesson3
 [ "$(python3 "$captures" digest "$work/lesson3.ppm" 380 136 1280 246)" != "$title_before" ] || fail "the title did not change"
 await_trace '"frame":3,"frames":10,.*"path":"lessontitel"' || fail "the title clip is not on lesson 3"
 
-status=0
-wait "$player_pid" || status=$?
-player_pid=""
-[ "$status" = 0 ] || fail "the run ended with status $status"
-grep -qx '{"code":0,"event":"exit"}' "$work/run.out" || fail "no exit event"
-finish
+await_exit

@@ -57,9 +57,4 @@ for i in 1 2 3 4 5 6; do shot "blink$i"; counts="$counts $(inked "blink$i")"; sl
 click 1252 688                      # show answer of question 1
 await_step "showing the answer clears the verdict"
 
-status=0
-wait "$player_pid" || status=$?
-player_pid=""
-[ "$status" = 0 ] || fail "the run ended with status $status"
-grep -qx '{"code":0,"event":"exit"}' "$work/run.out" || fail "no exit event"
-finish
+await_exit

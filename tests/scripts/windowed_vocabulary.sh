@@ -36,9 +36,4 @@ settle; shot closed
 [ "$(pixel closed 1700 600)" != "$cream" ] || fail "the panel still shows after closing"
 click 1856 50                       # Exit
 
-status=0
-wait "$player_pid" || status=$?
-player_pid=""
-[ "$status" = 0 ] || fail "the run ended with status $status"
-grep -qx '{"code":0,"event":"exit"}' "$work/run.out" || fail "no exit event"
-finish
+await_exit
