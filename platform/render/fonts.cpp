@@ -79,4 +79,22 @@ PangoContext* newTextContext() {
     return ctx;
 }
 
+void setTextStyle(PangoLayout* layout, const TextStyle& style, double wrapWidth) {
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, style.font.c_str());
+    pango_font_description_set_absolute_size(desc, style.size * PANGO_SCALE);
+    pango_font_description_set_weight(desc, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_alignment(layout, style.align == TextAlign::Centre  ? PANGO_ALIGN_CENTER
+                                       : style.align == TextAlign::Right ? PANGO_ALIGN_RIGHT
+                                                                         : PANGO_ALIGN_LEFT);
+    if (wrapWidth > 0) {
+        pango_layout_set_width(layout, static_cast<int>(wrapWidth * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    } else {
+        pango_layout_set_width(layout, -1);
+    }
+}
+
 }  // namespace lp

@@ -21,4 +21,9 @@ PangoFontMap* textFontMap();
 // caller owns it (g_object_unref).
 PangoContext* newTextContext();
 
+// Sets a layout in a text style: its family, size, weight and alignment, and
+// its wrap width (0: no wrap). The renderer and the tests that measure what
+// it draws set text through this one function.
+void setTextStyle(PangoLayout* layout, const TextStyle& style, double wrapWidth);
+
 }  // namespace lp

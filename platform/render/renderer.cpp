@@ -196,21 +196,7 @@ PangoLayout* Renderer::layoutFor(const void* key, const std::string& text, const
     e.used = frame_;
     bool changed = fresh;
     if (fresh || e.style != &style || e.wrap != wrapWidth) {
-        PangoFontDescription* desc = pango_font_description_new();
-        pango_font_description_set_family(desc, style.font.c_str());
-        pango_font_description_set_absolute_size(desc, style.size * PANGO_SCALE);
-        pango_font_description_set_weight(desc, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_layout_set_font_description(e.layout, desc);
-        pango_font_description_free(desc);
-        pango_layout_set_alignment(e.layout, style.align == TextAlign::Centre  ? PANGO_ALIGN_CENTER
-                                             : style.align == TextAlign::Right ? PANGO_ALIGN_RIGHT
-                                                                               : PANGO_ALIGN_LEFT);
-        if (wrapWidth > 0) {
-            pango_layout_set_width(e.layout, static_cast<int>(wrapWidth * PANGO_SCALE));
-            pango_layout_set_wrap(e.layout, PANGO_WRAP_WORD_CHAR);
-        } else {
-            pango_layout_set_width(e.layout, -1);
-        }
+        setTextStyle(e.layout, style, wrapWidth);
         e.style = &style;
         e.wrap = wrapWidth;
         changed = true;

@@ -25,16 +25,7 @@ struct Ink {
 // The ink of a text set in its wrap box, from the box's corner.
 Ink setInk(PangoContext* context, const TextGraphic& t) {
     std::unique_ptr<PangoLayout, void (*)(void*)> layout(pango_layout_new(context), g_object_unref);
-    PangoFontDescription* d = pango_font_description_new();
-    pango_font_description_set_family(d, t.style.font.c_str());
-    pango_font_description_set_absolute_size(d, t.style.size * PANGO_SCALE);
-    pango_font_description_set_weight(d, t.style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_layout_set_font_description(layout.get(), d);
-    pango_font_description_free(d);
-    pango_layout_set_width(layout.get(), static_cast<int>(t.style.width * PANGO_SCALE));
-    pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_alignment(layout.get(),
-                               t.style.align == TextAlign::Centre ? PANGO_ALIGN_CENTER : PANGO_ALIGN_LEFT);
+    setTextStyle(layout.get(), t.style, t.style.width);
     pango_layout_set_text(layout.get(), t.text.data(), static_cast<int>(t.text.size()));
     PangoRectangle r;
     pango_layout_get_extents(layout.get(), &r, nullptr);
