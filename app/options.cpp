@@ -3,7 +3,7 @@
 namespace lp {
 
 const char* usage() {
-    return "usage: lessonplayer [--windowed] [--trace] [--script FILE] [--course DIR]\n"
+    return "usage: lessonplayer [--windowed] [--trace] [--script FILE] [--course DIR] [--redraw-every-frame]\n"
            "       lessonplayer --headless [--course DIR] [--script FILE] [--audio-out FILE.wav [--audio-float]]\n"
            "                   [--mic-in FILE.wav]\n"
            "       lessonplayer --check-course DIR\n";

@@ -1,5 +1,6 @@
 # The steps of a test that drives the player in a real window under Xvfb
-# (sourced after lib.sh): a 1920x1080 display of the test's own, the player
+# (sourced after lib.sh): a display of the test's own (1920x1080, or the
+# size in $window_screen set before sourcing, e.g. 1280x720x24), the player
 # started on a script, and the checks between the clicks: each step waits for
 # the n-th `until` of the script, captures are read as PPM.
 for tool in Xvfb xdotool import python3; do
@@ -13,7 +14,7 @@ source "$(dirname "$0")/xvfb.sh"
 xvfb_pid=""
 player_pid=""
 trap '[ -n "$player_pid" ] && kill $player_pid 2>/dev/null; [ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; true; rm -rf "$work"' EXIT
-start_xvfb 1920x1080x24 "$work/xvfb.txt" || { fail "Xvfb did not start: $(tail -1 "$work/xvfb.txt")"; finish; }
+start_xvfb "${window_screen:-1920x1080x24}" "$work/xvfb.txt" || { fail "Xvfb did not start: $(tail -1 "$work/xvfb.txt")"; finish; }
 export LSAN_OPTIONS="suppressions=$tests/../tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # Starts the player in the window on $work/script.txt, with the trace in
