@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <variant>
 
+#include "app/course_location.h"
 #include "app/options.h"
 #include "app/recorded_speech.h"
 #include "app/sections.h"
@@ -20,11 +22,16 @@
 
 namespace {
 
-std::string bundledCourse() {
+// The bundled pack, looked for from the executable's own folder, so that the
+// build tree and an installed copy each find theirs wherever they are.
+std::optional<std::string> bundledCourse(std::string& error) {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return "course-pack";
-    return (exe.parent_path() / "course-pack").string();
+    std::filesystem::path dir = ec ? std::filesystem::current_path(ec) : exe.parent_path();
+    if (auto pack = lp::bundledCoursePack(dir)) return pack->string();
+    error = "no course pack in " + lp::besideCoursePack(dir).string() + " or " + lp::installedCoursePack(dir).string() +
+            "; name one with --course DIR";
+    return std::nullopt;
 }
 
 int fail(const std::string& message, int status = 2) {
@@ -39,13 +46,20 @@ int main(int argc, char** argv) {
     auto opts = lp::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!opts) return fail(error + "\n" + lp::usage());
     if (opts->help) {
-        std::cout << lp::usage();
+        std::cout << lp::helpText();
+        return 0;
+    }
+    if (opts->version) {
+        std::cout << lp::versionText();
         return 0;
     }
 
-    std::string dir = !opts->checkCourse.empty() ? opts->checkCourse
-                      : !opts->course.empty()    ? opts->course
-                                                 : bundledCourse();
+    std::string dir = !opts->checkCourse.empty() ? opts->checkCourse : opts->course;
+    if (dir.empty()) {
+        auto bundled = bundledCourse(error);
+        if (!bundled) return fail(error);
+        dir = *bundled;
+    }
     auto loaded = lp::loadPack(dir);
     if (auto* err = std::get_if<lp::LoadError>(&loaded)) return fail("course pack error: " + err->oneLine());
     const lp::PackDef& pack = std::get<lp::PackDef>(loaded);

@@ -1,13 +1,44 @@
 #include "app/options.h"
 
+#ifndef LP_VERSION
+#error "LP_VERSION names the version the build gives"
+#endif
+
 namespace lp {
 
 const char* usage() {
     return "usage: lessonplayer [--windowed] [--trace] [--script FILE] [--course DIR] [--redraw-every-frame]\n"
            "       lessonplayer --headless [--course DIR] [--script FILE] [--audio-out FILE.wav [--audio-float]]\n"
            "                   [--mic-in FILE.wav]\n"
-           "       lessonplayer --check-course DIR\n";
+           "       lessonplayer --check-course DIR\n"
+           "       lessonplayer --help | --version\n";
 }
+
+std::string helpText() {
+    return std::string(usage()) +
+           "\n"
+           "An offline lesson player: each sentence of a lesson is spoken and shown, then the\n"
+           "player waits while the learner says it aloud.\n"
+           "\n"
+           "  --windowed            a resizable window instead of full screen\n"
+           "  --trace               print the system's outside effects as JSON lines\n"
+           "  --script FILE         run the script's commands (with --trace: between frames)\n"
+           "  --course DIR          a course pack folder (default: the bundled course)\n"
+           "  --redraw-every-frame  draw the whole picture at every refresh (a benchmark baseline)\n"
+           "  --headless            no window, audio device or microphone; a virtual clock; the\n"
+           "                        script from --script FILE or standard input\n"
+           "  --audio-out FILE.wav  write the headless mix there as 16-bit PCM\n"
+           "  --audio-float         write --audio-out as 32-bit float\n"
+           "  --mic-in FILE.wav     the headless microphone's sound\n"
+           "  --check-course DIR    check a pack against the content rules, print each breach\n"
+           "  --help                print this text\n"
+           "  --version             print the version\n"
+           "\n"
+           "Exit status: 1 when --check-course finds a breach; 2 on a bad argument, a pack that\n"
+           "does not load or a script line that fails; else 0.\n";
+}
+
+std::string versionText() { return std::string("lessonplayer ") + LP_VERSION + "\n"; }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
@@ -33,6 +64,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.trace = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
+        else if (a == "--version")
+            o.version = true;
         else if (a == "--course") {
             if (!value(o.course)) return std::nullopt;
         } else if (a == "--script") {

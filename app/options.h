@@ -17,10 +17,15 @@ struct Options {
     bool redrawEveryFrame = false;  // the windowed player's drawing baseline, for benchmarks
     std::string micIn;
     bool help = false;
+    bool version = false;
 };
 
 // Parses the command line; on a bad argument returns nullopt and sets error.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 const char* usage();
+// usage() with what each option does: the text of --help.
+std::string helpText();
+// "lessonplayer X.Y.Z": the text of --version.
+std::string versionText();
 
 }  // namespace lp
