@@ -52,8 +52,12 @@ for size in 16 22 24 32 48 64 128 256 512; do
   got=$(od -An -tu1 -j16 -N8 "$png" 2>/dev/null | awk '{print $3*256+$4 "x" $7*256+$8}')
   [ "$got" = "${size}x${size}" ] || fail "icon $png is ${got:-missing}"
 done
-# Nothing installed points back into the trees it was built from.
-if grep -rlF -e "$build" -e "$src" "$share" >"$work/paths"; then
+# Nothing installed points back into the trees it was built from. A
+# sanitizer build's player names its sources in its reports, so the player
+# itself is searched only when it is built without them.
+searched=("$share")
+grep -qa -e __asan_init -e __ubsan_handle "$root/usr/bin/lessonplayer" || searched+=("$root/usr/bin")
+if grep -rlF -e "$build" -e "$src" "${searched[@]}" >"$work/paths"; then
   fail "installed files name the build or source folder:"
   sed 's/^/  ! /' "$work/paths" >&2
 fi
