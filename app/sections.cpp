@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grammar/section.h"
+#include "keys/section.h"
 #include "lesson/section.h"
 #include "quiz/section.h"
 #include "recorder/section.h"
@@ -27,6 +28,7 @@ constexpr Section kSections[] = {
     {"quiz", quiz::install, quiz::checkCourse, {}},
     {"recorder", recorder::install, recorder::checkCourse, {}},
     {"grammar", grammar::install, grammar::checkCourse, {}},
+    {"keys", keys::install, keys::checkCourse, {}},
 };
 
 }  // namespace

@@ -25,4 +25,12 @@ void playMysoundFromFirstSentence(Stage& stage);
 // Cancels a pending pause: delaytime stops at its idle frame.
 void resetPauseTimer(Stage& stage);
 
+// The page shown speaks its sentence again from its label, and a pending
+// pause is cancelled: what entering the page does, without moving the
+// pages. During a pause that is the sentence just heard. Before the pages
+// come onto the root scene there is nothing to replay.
+void replaySentence(Stage& stage);
+// A sentence sounds on one of the three tracks, or a pause counts.
+bool lessonRunning(const Stage& stage);
+
 }  // namespace lp::lesson

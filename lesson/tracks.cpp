@@ -2,6 +2,7 @@
 
 #include "lesson/operations.h"
 #include "lesson/page_table.h"
+#include "lesson/paths.h"
 #include "lesson/pause_timer.h"
 
 namespace lp::lesson {
@@ -25,6 +26,21 @@ void silenceAndRewindAllTracks(Stage& stage) {
 void resumeTrack(Stage& stage, std::string_view track) { stage.at(track).play(); }
 
 void playMysoundFromFirstSentence(Stage& stage) { stage.at(kTracks[0]).playFrom(kFirstSentenceFrame); }
+
+void replaySentence(Stage& stage) {
+    const Clip* pages = stage.find(paths::txtcon);
+    if (!pages) return;
+    const int page = pages->currentFrame();
+    if (page < 1 || page > kPages) return;
+    playTrackFromSentence(stage, trackOf(page), page);
+    resetPauseTimer(stage);
+}
+
+bool lessonRunning(const Stage& stage) {
+    for (const char* t : kTracks)
+        if (stage.at(t).isPlaying()) return true;
+    return stage.at(paths::delaytime).isPlaying();
+}
 
 namespace {
 

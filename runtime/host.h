@@ -12,6 +12,8 @@ class Host {
 public:
     virtual ~Host() = default;
     virtual void enterFullScreen() = 0;
+    // The learner's full-screen key: full screen on or off.
+    virtual void toggleFullScreen() = 0;
     virtual void openUrl(std::string_view url, std::string_view target) = 0;
     virtual void log(std::string_view text) = 0;
     virtual void exit(int code) = 0;
@@ -47,6 +49,7 @@ private:
 class NullHost : public Host {
 public:
     void enterFullScreen() override {}
+    void toggleFullScreen() override {}
     void openUrl(std::string_view, std::string_view) override {}
     void log(std::string_view) override {}
     void exit(int) override {}

@@ -35,6 +35,8 @@ void onPrev(Clip& c) {
     resetPauseTimer(c.stage());
 }
 
+void onReplay(Clip& c) { lesson::replaySentence(c.stage()); }
+
 void onTextToggle(Clip& c) {
     Clip& txt = c.stage().at(lesson::paths::txtcon);
     txt.setVisible(!txt.visible());

@@ -19,6 +19,7 @@ void onPause(Clip&);
 void onStop(Clip&);
 void onNext(Clip&);
 void onPrev(Clip&);
+void onReplay(Clip&);
 void onTextToggle(Clip&);
 void onColourToggle(Clip&);
 void onOrange(Clip&);

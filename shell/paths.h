@@ -15,6 +15,8 @@ inline constexpr const char* stopb = "stopb";
 inline constexpr const char* puseb = "puseb";
 inline constexpr const char* nextb = "nextb";
 inline constexpr const char* prevb = "prevb";
+// Beside the transport: the page's sentence again.
+inline constexpr const char* replayb = "replayb";
 // Text visibility and colour.
 inline constexpr const char* s1a = "s1a";
 inline constexpr const char* color = "color";
@@ -41,8 +43,9 @@ inline constexpr const char* a1 = "a1";
 
 // Every path above that the content must provide (the background sound is
 // optional).
-inline constexpr std::array<std::string_view, 20> kRequired{
-    playb, stopb,       puseb,       nextb,       prevb, s1a,   color,        orangecolor,       witecolor, bluecolor,
-    clock, movieClip_5, movieClip_6, lessonmovie, pervl, nextl, volumeslider, volumesliderThumb, exitb,     a1};
+inline constexpr std::array<std::string_view, 21> kRequired{
+    playb,     stopb, puseb,       nextb,       prevb,       s1a,   color, orangecolor,  witecolor,
+    bluecolor, clock, movieClip_5, movieClip_6, lessonmovie, pervl, nextl, volumeslider, volumesliderThumb,
+    exitb,     a1,    replayb};
 
 }  // namespace lp::shell::paths

@@ -19,12 +19,13 @@ struct WiredClick {
 
 void onExit(Clip&);
 
-inline constexpr std::array<WiredClick, 16> kRootClicks{{
+inline constexpr std::array<WiredClick, 17> kRootClicks{{
     {{paths::playb, 1}, "play", onPlay},
     {{paths::stopb, 1}, "stop", onStop},
     {{paths::puseb, 1}, "pause", onPause},
     {{paths::nextb, 1}, "next", onNext},
     {{paths::prevb, 1}, "prev", onPrev},
+    {{paths::replayb, 1}, "replay", onReplay},
     {{paths::clock, 1}, "togglePauseSelector", onClock},
     {{paths::pervl, 1}, "lessonMovieBack", onLessonMovieBack},
     {{paths::nextl, 1}, "lessonMovieForward", onLessonMovieForward},

@@ -16,6 +16,7 @@ void HeadlessHost::line(const std::string& s) {
 }
 
 void HeadlessHost::enterFullScreen() { line(events::fullscreen()); }
+void HeadlessHost::toggleFullScreen() { line(events::toggleFullScreen()); }
 void HeadlessHost::openUrl(std::string_view url, std::string_view target) { line(events::openUrl(url, target)); }
 // The debug log: a line on standard error, and the event on the output.
 void HeadlessHost::log(std::string_view text) {

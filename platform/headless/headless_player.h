@@ -21,6 +21,7 @@ class HeadlessHost : public Host {
 public:
     explicit HeadlessHost(std::ostream& out, ExpectedWarning expected = {});
     void enterFullScreen() override;
+    void toggleFullScreen() override;
     void openUrl(std::string_view url, std::string_view target) override;
     void log(std::string_view text) override;
     void exit(int code) override;

@@ -18,6 +18,7 @@ inline std::string jsonLine(const nlohmann::json& j) {
 namespace lp::events {
 
 inline std::string fullscreen() { return jsonLine(nlohmann::json{{"event", "fullscreen"}}); }
+inline std::string toggleFullScreen() { return jsonLine(nlohmann::json{{"event", "toggleFullScreen"}}); }
 inline std::string openUrl(std::string_view url, std::string_view target) {
     return jsonLine(nlohmann::json{{"event", "openUrl"}, {"url", url}, {"target", target}});
 }

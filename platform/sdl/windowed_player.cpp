@@ -92,6 +92,7 @@ public:
 
     // Host: the system's outside effects.
     void enterFullScreen() override;
+    void toggleFullScreen() override;
     void openUrl(std::string_view url, std::string_view target) override;
     // The debug log: a line on standard error, and the event in the trace.
     void log(std::string_view text) override {
@@ -213,6 +214,14 @@ void WindowedPlayer::Impl::enterFullScreen() {
     if (opts_.windowed || !window_) return;
     if (!coversScreen_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN))
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void WindowedPlayer::Impl::toggleFullScreen() {
+    trace(events::toggleFullScreen());
+    // A borderless window that covers the screen has no other size to go to.
+    if (!window_ || coversScreen_) return;
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void WindowedPlayer::Impl::openUrl(std::string_view url, std::string_view target) {
@@ -807,6 +816,8 @@ void WindowedPlayer::Impl::key(const SDL_KeyboardEvent& ev) {
         // the platform's Back key goes on.
         if (k.scancode != SDL_SCANCODE_AC_BACK && k.sym != SDLK_AC_BACK) return;
     }
+    // A held key presses once: a held Space must not toggle play and pause.
+    if (ev.repeat) return;
     std::string name = keyName(k);
     if (name.empty() || finished()) return;
     bool cancelled = stage_->keyDown(name);

@@ -83,10 +83,11 @@ PackDef validCourse() {
     root.items.push_back(child("txtcon", 150, 203));
     root.items.push_back(child("voc", 1, 203));
     root.items.push_back(child("lessonmovie", 1, 203));
-    for (const char* c : {"a1",         "facebook", "about",   "playb",       "stopb",       "puseb",       "nextb",
-                          "prevb",      "clock",    "pervl",   "nextl",       "exitb",       "orangecolor", "bluecolor",
-                          "witecolor",  "color",    "timerr",  "movieClip_5", "movieClip_6", "quizee",      "s1a",
-                          "vocabulary", "record",   "website", "lessonmenu",  "volumeslider"})
+    for (const char* c :
+         {"a1",         "facebook", "about",   "playb",       "stopb",        "puseb",       "nextb",
+          "prevb",      "clock",    "pervl",   "nextl",       "exitb",        "orangecolor", "bluecolor",
+          "witecolor",  "color",    "timerr",  "movieClip_5", "movieClip_6",  "quizee",      "s1a",
+          "vocabulary", "record",   "website", "lessonmenu",  "volumeslider", "replayb"})
         root.items.push_back(child(c, 1, 203));
     p.symbols["main"] = root;
 

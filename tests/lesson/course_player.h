@@ -24,6 +24,7 @@ namespace lp::test {
 class RecordingHost : public Host {
 public:
     void enterFullScreen() override { events.push_back("fullscreen"); }
+    void toggleFullScreen() override { events.push_back("toggleFullScreen"); }
     void openUrl(std::string_view url, std::string_view target) override {
         events.push_back("openUrl " + std::string(url) + " " + std::string(target));
     }

@@ -50,25 +50,25 @@ await_step "next shows page 2"
 settle; shot next
 [ "$(python3 "$captures" digest "$work/next.ppm" 430 670 1840 900)" != "$text_before" ] || fail "the sentence shown did not change"
 
-click 1542 1014                     # the colour chooser
+click 1598 1014                     # the colour chooser
 await_step "the swatches appear"
 settle; shot swatches
 plain=$(python3 "$captures" text "$work/swatches.ppm")
 orange=$(python3 -c "r,g,b=map(int,'$plain'.split(','));c=lambda v,m:max(0,min(255,round(v*m)));print('%d,%d,%d'%(c(r,.996),c(g,.478),c(b,.082)))")
-[ "$(pixel swatches 1636 1014)" = "$orange" ] || fail "no orange swatch on the display: $(pixel swatches 1636 1014)"
+[ "$(pixel swatches 1692 1014)" = "$orange" ] || fail "no orange swatch on the display: $(pixel swatches 1692 1014)"
 
-click 1636 1014                     # orange
+click 1692 1014                     # orange
 await_step "orange text"
 settle; shot orange
 want=$(python3 -c "r,g,b=map(int,'$plain'.split(','));c=lambda v,m:max(0,min(255,round(v*m)));print('%d,%d,%d'%(c(r,.996),c(g,.478),c(b,.082)))")
 [ "$(python3 "$captures" text "$work/orange.ppm")" = "$want" ] || fail "orange text shows $(python3 "$captures" text "$work/orange.ppm"), not $want"
 
-click 1728 1014                     # white
+click 1780 1014                     # white
 await_step "white text"
 settle; shot white
 [ "$(python3 "$captures" text "$work/white.ppm")" = "255,255,255" ] || fail "white text shows $(python3 "$captures" text "$work/white.ppm")"
 
-click 1820 1014                     # the third swatch
+click 1868 1014                     # the third swatch
 await_step "red at full on the text"
 settle; shot blue
 want=$(python3 -c "r,g,b=map(int,'$plain'.split(','));print('%d,%d,%d'%(255 if r else 0,g,b))")

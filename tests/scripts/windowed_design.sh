@@ -1,10 +1,11 @@
 # The main screen as a learner sees it in real windows under Xvfb, at
 # 1920x1080, 1024x768 and 3840x2160: the intro, the main screen in each text
-# colour and with the text hidden, hover on a top-bar button and on a lesson
-# button, the current lesson marked. Checked here: every shot is the size of
-# its screen; on a 4:3 screen the letterbox above the stage is the top bar's
-# colour, so that the bar runs to the screen's edge; a clip control (Words)
-# and a lesson button light up under the real pointer.
+# colour and with the text hidden, hover on a top-bar button, on a lesson
+# button and on the replay control, the current lesson marked. Checked here:
+# every shot is the size of its screen; on a 4:3 screen the letterbox above
+# the stage is the top bar's colour, so that the bar runs to the screen's
+# edge; a clip control (Words), a lesson button and the replay control light
+# up under the real pointer.
 # With LP_SHOTS=DIR the captures are written there as PNG (the docs'
 # screenshots: LP_SHOTS=docs/screenshots ctest -R windowed_design).
 source "$(dirname "$0")/lib.sh" "$@"
@@ -77,6 +78,7 @@ start 1920x1080 \
   "click s1a" "click lessonmenu/lesson3" "click puseb" "print lessonmenu/lesson3" "tick 48" \
   "print stopb" "tick 72" \
   "print nextb" "tick 72" \
+  "print replayb" "tick 72" \
   "click exitb"
 await '"path":"l1"'; shot intro-logo
 await '"path":"volum"'; shot intro-title
@@ -94,6 +96,9 @@ xdotool mousemove 916 40; settle; shot hover-top-bar
 await '"path":"nextb"'
 xdotool mousemove 186 426; sleep 0.8; shot hover-lesson
 [ "$(pixel hover-lesson 30 420)" != "$(pixel lesson-menu 30 420)" ] || fail "lesson 4 shows no hover look"
+await '"path":"replayb"'
+xdotool mousemove 1396 1014; settle; shot hover-replay 1920x132+0+948
+[ "$(pixel hover-replay 1362 66)" != "$(pixel lesson-menu 1362 1014)" ] || fail "the replay control shows no hover look"
 stop
 
 # 1024x768 (4:3): the stage letterboxed, the bars running to the edges.

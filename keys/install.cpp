@@ -1,0 +1,81 @@
+#include <algorithm>
+
+#include "keys/key_table.h"
+#include "keys/section.h"
+#include "lesson/operations.h"
+
+namespace lp::keys {
+
+bool isLive(const Clip* control) {
+    if (!control || !control->exists() || !control->hasHandlers(Event::Click)) return false;
+    for (const Clip* c = control; c; c = c->parent()) {
+        if (!c->visible() || !c->takesPointer()) return false;
+        if (c->placement() && !c->placement()->pointer) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The click the pointer would deliver, if it could reach the control.
+void clickIfLive(Stage& s, const char* path) {
+    Clip* c = s.find(path);
+    if (isLive(c)) s.click(*c);
+}
+
+bool standsOpen(const Stage& s, const EscapePanel& p) {
+    const Clip* panel = s.find(p.panel);
+    if (!panel) return false;
+    if (p.openFrames[0] == 0) return true;
+    if (panel->isPlaying()) return false;
+    return std::find(p.openFrames.begin(), p.openFrames.end(), panel->currentFrame()) != p.openFrames.end();
+}
+
+// The place of a root child in the root scene's stacking: later is on top.
+std::ptrdiff_t depthOf(const Stage& s, const char* rootChild) {
+    const auto& kids = s.root().children();
+    auto it = std::find_if(kids.begin(), kids.end(), [&](const auto& k) { return k->name() == rootChild; });
+    return it - kids.begin();
+}
+
+// Escape: the close control of the topmost panel that stands open and
+// whose close control is live; none: nothing.
+void closeOpenPanel(Stage& s) {
+    const EscapePanel* top = nullptr;
+    for (const EscapePanel& p : kEscapePanels) {
+        if (!standsOpen(s, p) || !isLive(s.find(p.closeControl))) continue;
+        if (!top || depthOf(s, p.panel) > depthOf(s, top->panel)) top = &p;
+    }
+    if (top) clickIfLive(s, top->closeControl);
+}
+
+void press(Stage& s, const KeyBinding& k) {
+    switch (k.action) {
+        case KeyAction::Click:
+            clickIfLive(s, k.control);
+            break;
+        case KeyAction::PlayOrPause:
+            clickIfLive(s, lesson::lessonRunning(s) ? kPauseControl : kPlayControl);
+            break;
+        case KeyAction::CloseOpenPanel:
+            closeOpenPanel(s);
+            break;
+        case KeyAction::FullScreen:
+            s.host().toggleFullScreen();
+            break;
+    }
+}
+
+}  // namespace
+
+void install(Stage& stage) {
+    stage.addFrameAction("/", 1, [](Clip& root) {
+        Stage& s = root.stage();
+        s.onKeyDown("learnerKeys", [&s](KeyEvent& e) {
+            for (const KeyBinding& k : kKeys)
+                if (e.name == k.key) press(s, k);
+        });
+    });
+}
+
+}  // namespace lp::keys
