@@ -82,6 +82,11 @@ public:
     void setSoundTransform(const SoundTransform& t) { sound_ = t; }
     const SoundTransform& soundTransform() const { return sound_; }
 
+    // The speed the players run the timeline at (1: real time); the audio
+    // engine stretches the tracks to it. The stage itself only keeps it.
+    void setPlayingSpeed(double speed) { speed_ = speed; }
+    double playingSpeed() const { return speed_; }
+
     // Every live audio track clip, in creation order.
     const std::vector<Clip*>& tracks() const { return tracks_; }
 
@@ -144,6 +149,7 @@ private:
     };
     std::unordered_map<const SymbolDef*, std::vector<LookRun>> lookRuns_;
     SoundTransform sound_;
+    double speed_ = 1;
     std::uint64_t tickSerial_ = 0;
     std::uint64_t drawSerial_ = 1;
     std::uint64_t soundEpochs_ = 0;  // the last sound epoch handed out
