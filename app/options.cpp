@@ -1,11 +1,13 @@
 #include "app/options.h"
 
+#include "runtime/playing_speed.h"
+
 namespace lp {
 
 const char* usage() {
     return "usage: lessonplayer [--windowed] [--trace] [--script FILE] [--course DIR] [--redraw-every-frame]\n"
            "       lessonplayer --headless [--course DIR] [--script FILE] [--audio-out FILE.wav [--audio-float]]\n"
-           "                   [--mic-in FILE.wav]\n"
+           "                   [--mic-in FILE.wav] [--speed 1|0.85|0.7]\n"
            "       lessonplayer --check-course DIR\n";
 }
 
@@ -43,6 +45,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.audioOut)) return std::nullopt;
         } else if (a == "--mic-in") {
             if (!value(o.micIn)) return std::nullopt;
+        } else if (a == "--speed") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            auto speed = parsePlayingSpeed(v);
+            if (!speed) {
+                error = "--speed takes " + std::string(kPlayingSpeedChoices) + ", not " + v;
+                return std::nullopt;
+            }
+            o.speed = *speed;
         } else {
             error = "unknown argument " + a;
             return std::nullopt;
