@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
         if (!audio) return fail(error);
         lp::Stage stage(pack, host);
         lp::installSections(stage);
+        stage.setPlayingSpeed(opts->speed);
         lp::HeadlessHooks hooks;
         lp::addAudioHooks(hooks, *audio, stage);
         hooks.screenshot = [&stage](const std::string& file, std::string& err) {
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     auto audio = lp::createCardAudio(pack, player.host());
     lp::Stage stage(pack, player.host());
     lp::installSections(stage);
+    stage.setPlayingSpeed(opts->speed);
     lp::WindowedHooks hooks;
     hooks.clock = &audio->clock();
     hooks.afterTick = [&] { audio->afterTick(stage); };

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "runtime/playing_speed.h"
+
 #ifndef LP_VERSION
 #error "LP_VERSION names the version the build gives"
 #endif
@@ -8,8 +10,9 @@ namespace lp {
 
 const char* usage() {
     return "usage: lessonplayer [--windowed] [--trace] [--script FILE] [--course DIR] [--redraw-every-frame]\n"
+           "                   [--speed 1|0.85|0.7]\n"
            "       lessonplayer --headless [--course DIR] [--script FILE] [--audio-out FILE.wav [--audio-float]]\n"
-           "                   [--mic-in FILE.wav]\n"
+           "                   [--mic-in FILE.wav] [--speed 1|0.85|0.7]\n"
            "       lessonplayer --check-course DIR\n"
            "       lessonplayer --help | --version\n";
 }
@@ -30,6 +33,7 @@ std::string helpText() {
            "  --audio-out FILE.wav  write the headless mix there as 16-bit PCM\n"
            "  --audio-float         write --audio-out as 32-bit float\n"
            "  --mic-in FILE.wav     the headless microphone's sound\n"
+           "  --speed SPEED         play at 1, 0.85 or 0.7 of the normal speed, pitch kept\n"
            "  --check-course DIR    check a pack against the content rules, print each breach\n"
            "  --help                print this text\n"
            "  --version             print the version\n"
@@ -76,6 +80,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.audioOut)) return std::nullopt;
         } else if (a == "--mic-in") {
             if (!value(o.micIn)) return std::nullopt;
+        } else if (a == "--speed") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            auto speed = parsePlayingSpeed(v);
+            if (!speed) {
+                error = "--speed takes " + std::string(kPlayingSpeedChoices) + ", not " + v;
+                return std::nullopt;
+            }
+            o.speed = *speed;
         } else {
             error = "unknown argument " + a;
             return std::nullopt;

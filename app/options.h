@@ -16,6 +16,7 @@ struct Options {
     bool audioFloat = false;        // --audio-out as 32-bit float instead of 16-bit PCM
     bool redrawEveryFrame = false;  // the windowed player's drawing baseline, for benchmarks
     std::string micIn;
+    double speed = 1;  // --speed: the timeline's playing speed
     bool help = false;
     bool version = false;
 };

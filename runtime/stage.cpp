@@ -182,6 +182,22 @@ void Stage::onKeyDown(HandlerKey key, KeyHandler h) {
     keyDown_.push_back({std::string(key), std::move(h)});
 }
 
+void Stage::onPlayingSpeed(HandlerKey key, AppHandler h) {
+    for (auto& n : speedChange_)
+        if (n.key == key) return;
+    speedChange_.push_back({std::string(key), std::move(h)});
+}
+
+void Stage::setPlayingSpeed(double speed) {
+    if (speed == speed_) return;
+    speed_ = speed;
+    Scope scope(*this);
+    for (std::size_t i = 0; i < speedChange_.size(); ++i) {
+        AppHandler fn = speedChange_[i].fn;
+        fn();
+    }
+}
+
 void Stage::activate() {
     Scope scope(*this);
     for (std::size_t i = 0; i < activate_.size(); ++i) {

@@ -82,6 +82,13 @@ public:
     void setSoundTransform(const SoundTransform& t) { sound_ = t; }
     const SoundTransform& soundTransform() const { return sound_; }
 
+    // The speed the players run the timeline at (1: real time); the audio
+    // engine stretches the tracks to it. The stage itself only keeps it and,
+    // when it changes, runs the speed handlers (a control that shows it).
+    void setPlayingSpeed(double speed);
+    double playingSpeed() const { return speed_; }
+    void onPlayingSpeed(HandlerKey key, AppHandler h);
+
     // Every live audio track clip, in creation order.
     const std::vector<Clip*>& tracks() const { return tracks_; }
 
@@ -134,7 +141,7 @@ private:
     std::vector<std::pair<std::vector<int>, Clip*>> keyed_;
     std::vector<Clip*> tracks_;
     std::vector<std::unique_ptr<Clip>> graveyard_;
-    std::vector<Named> activate_, deactivate_;
+    std::vector<Named> activate_, deactivate_, speedChange_;
     std::vector<NamedKey> keyDown_;
     // Per symbol, the runs of frames on which a new look begins, merged and
     // sorted: {first, last, new looks before first}. Their size follows the
@@ -144,6 +151,7 @@ private:
     };
     std::unordered_map<const SymbolDef*, std::vector<LookRun>> lookRuns_;
     SoundTransform sound_;
+    double speed_ = 1;
     std::uint64_t tickSerial_ = 0;
     std::uint64_t drawSerial_ = 1;
     std::uint64_t soundEpochs_ = 0;  // the last sound epoch handed out

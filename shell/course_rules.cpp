@@ -2,6 +2,7 @@
 // reaches its main screen, and every control it wires or hides on a frame is
 // there from that frame on.
 
+#include "runtime/playing_speed.h"
 #include "shell/about_panel.h"
 #include "shell/root_wiring.h"
 #include "shell/section.h"
@@ -25,6 +26,11 @@ void checkCourse(CourseCheck& check) {
         if (const SymbolDef* thumb = check.holdsChild(paths::volumeslider, *s, "sc", 1, 1);
             thumb && thumb->kind != SymbolKind::Slider)
             check.add(paths::volumeslider, 1, "sc must be a slider");
+    // The speed control: wired on frame 1, a frame for each speed.
+    check.onRootFrames(paths::speedb, 1, kMainScreen, "");
+    if (const SymbolDef* s = check.clip(paths::speedb); s && s->frames < static_cast<int>(kPlayingSpeeds.size()))
+        check.add(paths::speedb, 1,
+                  "needs a frame for each of the " + std::to_string(kPlayingSpeeds.size()) + " speeds");
     checkAboutPanel(check);
 }
 

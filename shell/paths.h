@@ -34,6 +34,8 @@ inline constexpr const char* nextl = "nextl";
 // The volume slider and its thumb.
 inline constexpr const char* volumeslider = "volumeslider";
 inline constexpr const char* volumesliderThumb = "volumeslider/sc";
+// The playing speed.
+inline constexpr const char* speedb = "speedb";
 // Exit, and the background sound where the content has one.
 inline constexpr const char* exitb = "exitb";
 inline constexpr const char* soundown = "soundbackground/soundown";

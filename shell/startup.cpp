@@ -6,6 +6,7 @@
 #include "shell/control_bar.h"
 #include "shell/root_wiring.h"
 #include "shell/section.h"
+#include "shell/speed_control.h"
 
 namespace lp::shell {
 
@@ -45,6 +46,7 @@ void install(Stage& stage) {
                              [&w](Clip& root) { root.stage().at(w.control.name).on(Event::Click, w.key, w.handler); });
     stage.addFrameAction("/", kMainScreen, [](Clip& root) { root.stop(); });
     installVolumeSlider(stage);
+    installSpeedControl(stage);
 }
 
 }  // namespace lp::shell

@@ -19,7 +19,9 @@
 #include "platform/audio/engine_mic.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/played_clock.h"
+#include "platform/audio/timeline_map.h"
 #include "platform/audio/track_decoder.h"
+#include "runtime/playing_speed.h"
 #include "runtime/stage.h"
 
 namespace lp {
@@ -156,6 +158,7 @@ struct AudioEngine::Core : std::enable_shared_from_this<AudioEngine::Core> {
 
     // Outside.
     double clockSeconds();
+    double timelineSeconds() { return timeline.timelineSeconds(clockSeconds()); }
     void holdClock(bool held);
     void begin();
     std::shared_ptr<Playback> startFeed(std::shared_ptr<SoundImpl> sound);
@@ -182,6 +185,7 @@ struct AudioEngine::Core : std::enable_shared_from_this<AudioEngine::Core> {
     void stopVoice(Voice* v);
     void freeVoices();
     std::int64_t feedAhead() const;
+    void followSpeed(const Stage& stage);
 
     const PackDef& pack;
     AudioSettings settings;
@@ -211,6 +215,7 @@ struct AudioEngine::Core : std::enable_shared_from_this<AudioEngine::Core> {
     std::vector<Frame> requestFrames = std::vector<Frame>(kMaxRequestFrames);
     SampleBytes requestBytes;
     double fps = 24;
+    TimelineMap timeline{24};
 
     // The card. The callback runs only while it can move cbState from 0
     // (idle) to 1 (rendering); 2 means detached: it plays silence.
@@ -256,7 +261,7 @@ private:
 class EngineClock : public Clock {
 public:
     explicit EngineClock(AudioEngine::Core& core) : core_(core) {}
-    double seconds() override { return core_.clockSeconds(); }
+    double seconds() override { return core_.timelineSeconds(); }
     void hold(bool held) override { core_.holdClock(held); }
 
 private:
@@ -266,7 +271,9 @@ private:
 }  // namespace
 
 std::shared_ptr<Playback> AudioEngine::Core::startFeed(std::shared_ptr<SoundImpl> sound) {
-    auto v = std::make_unique<Voice>(Voice::Kind::Feed, static_cast<std::size_t>(feedAhead() + kMaxRequestFrames));
+    // Room for what a tick asks at the slowest speed, should it change while the sound plays.
+    std::int64_t ahead = mode == Mode::Virtual ? framesAtTick(1, fps * kPlayingSpeeds.back()) + 1 : kCardFeedAhead;
+    auto v = std::make_unique<Voice>(Voice::Kind::Feed, static_cast<std::size_t>(ahead + kMaxRequestFrames));
     Voice* raw = v.get();
     voices.push_back(std::move(v));
     send(Command{Command::Type::Add, raw});
@@ -283,7 +290,7 @@ void AudioEngine::Core::stopFeed(PlaybackImpl& p) {
 // How far ahead the feeders are asked: a virtual device mixes one tick at a
 // time and needs that much in hand; a card may wait on a busy main thread.
 std::int64_t AudioEngine::Core::feedAhead() const {
-    if (mode == Mode::Virtual) return framesAtTick(1, fps) + 1;
+    if (mode == Mode::Virtual) return timeline.framesPerTick();
     return kCardFeedAhead;
 }
 
@@ -292,6 +299,7 @@ std::int64_t AudioEngine::Core::feedAhead() const {
 
 bool AudioEngine::Core::init(std::string& error) {
     fps = pack.stage.fps > 0 ? pack.stage.fps : 24;
+    timeline = TimelineMap(fps);
     std::unique_ptr<SoundFile> micFile;
     EngineMic::Input micInput = EngineMic::Input::File;
     switch (settings.device) {
@@ -503,7 +511,7 @@ void AudioEngine::Core::renderTo(std::int64_t target) {
 void AudioEngine::Core::afterTick(const Stage& stage) {
     if (mode == Mode::Virtual) {
         std::int64_t from = mixer.position();
-        std::int64_t to = framesAtTick(static_cast<std::int64_t>(stage.tickCount()), fps);
+        std::int64_t to = timeline.frameAtTick(static_cast<std::int64_t>(stage.tickCount()));
         renderTo(to);
         mic->produce(from, to);
     }
@@ -607,6 +615,11 @@ Voice* AudioEngine::Core::startTrack(const Clip& clip, std::int64_t at) {
     auto v = std::make_unique<Voice>(Voice::Kind::Track, kTrackRing);
     v->startSample = at;
     v->startFrame = framesAtTick(clip.currentFrame() - 1, fps);
+    v->speed = timeline.speed();
+    if (v->speed != 1) {  // the stretched frames count from the clip's frame
+        v->fileStart = v->startFrame;
+        v->startFrame = 0;
+    }
     v->path = pack.dir.empty() ? it->second.file : pack.dir + "/" + it->second.file;
     v->soundId = id;
     Voice* raw = v.get();
@@ -618,12 +631,26 @@ Voice* AudioEngine::Core::startTrack(const Clip& clip, std::int64_t at) {
 
 void AudioEngine::Core::stopVoice(Voice* v) { send(Command{Command::Type::Remove, v}); }
 
+// A new speed runs from the present tick on: the clock turns at it, and every
+// track that plays starts again there, stretched to it (reconcile).
+void AudioEngine::Core::followSpeed(const Stage& stage) {
+    double speed = stage.playingSpeed();
+    if (speed == timeline.speed()) return;
+    if (std::find(kPlayingSpeeds.begin(), kPlayingSpeeds.end(), speed) == kPlayingSpeeds.end()) {
+        reportOnce("a playing speed of " + std::to_string(speed) + " is not one of " +
+                   std::string(kPlayingSpeedChoices) + "; the sound stays at the speed it had");
+        return;
+    }
+    timeline.setSpeed(speed, static_cast<std::int64_t>(stage.tickCount()));
+}
+
 void AudioEngine::Core::reconcile(const Stage& stage) {
     for (auto& t : tracks) t.seen = false;
+    followSpeed(stage);
     // The clock reports the frame being heard, with the card's measured
     // latency; so a voice goes on its tick's own frame. What of its start the
     // mixer has already passed is dropped: the sound stays under the picture.
-    std::int64_t at = framesAtTick(static_cast<std::int64_t>(stage.tickCount()), fps);
+    std::int64_t at = timeline.frameAtTick(static_cast<std::int64_t>(stage.tickCount()));
     for (const Clip* c : stage.tracks()) {
         auto it = std::find_if(tracks.begin(), tracks.end(),
                                [&](const TrackState& t) { return t.clip == c && t.def == &c->def(); });
@@ -633,7 +660,7 @@ void AudioEngine::Core::reconcile(const Stage& stage) {
         }
         it->seen = true;
         bool playing = c->isPlaying();
-        bool restart = playing && (!it->voice || it->epoch != c->soundEpoch());
+        bool restart = playing && (!it->voice || it->epoch != c->soundEpoch() || it->voice->speed != timeline.speed());
         if (it->voice && (!playing || restart)) {
             stopVoice(it->voice);
             it->voice = nullptr;

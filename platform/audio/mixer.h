@@ -37,6 +37,11 @@ struct Voice {
     // the position, whatever reaches the ring late.
     std::int64_t startSample = 0;
     std::int64_t startFrame = 0;
+    // A track at another speed than 1: the ring holds the file stretched by
+    // 1 / speed from file frame fileStart, and startFrame, origin and next
+    // count the stretched frames (0 is fileStart).
+    double speed = 1;
+    std::int64_t fileStart = 0;
     std::string path;
     std::string soundId;
     // Written by the decoder before its first push: the file frame of the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <utility>
 
 namespace lp::audio {
@@ -71,12 +72,13 @@ void TrackDecoder::stopThread() {
 void TrackDecoder::service() {
     {
         std::lock_guard lock(mutex_);
-        for (Voice* v : incoming_) jobs_.push_back(Job{v, nullptr, false});
+        for (Voice* v : incoming_) jobs_.push_back(Job{v, nullptr, nullptr, false});
         incoming_.clear();
     }
     for (auto it = jobs_.begin(); it != jobs_.end();) {
         if (it->voice->dropped.load(std::memory_order_acquire)) {
             it->file.reset();
+            it->stretch.reset();
             it->voice->released.store(true, std::memory_order_release);
             it = jobs_.erase(it);
             continue;
@@ -107,7 +109,12 @@ void TrackDecoder::open(Job& job) {
     // not worth decoding.
     std::int64_t late = std::max<std::int64_t>(0, mixer_.position() - v.startSample);
     std::int64_t origin = v.startFrame + late;
-    if (!job.file->seek(origin)) {
+    std::int64_t fileFrame = origin;
+    if (v.speed != 1) {
+        fileFrame = v.fileStart + static_cast<std::int64_t>(std::llround(static_cast<double>(origin) * v.speed));
+        job.stretch = std::make_unique<TrackStretch>(v.speed, job.file->channels());
+    }
+    if (!job.file->seek(fileFrame)) {
         error("sound " + v.soundId + ": " + job.file->error());
         job.done = true;
     }
@@ -120,10 +127,12 @@ void TrackDecoder::fill(Job& job) {
     for (;;) {
         std::size_t room = std::min(v.ring.freeSpace(), kChunkFrames);
         if (room == 0) return;
-        std::size_t got = job.file->read(chunk_.data(), room);
+        std::size_t got =
+            job.stretch ? job.stretch->pull(*job.file, chunk_.data(), room) : job.file->read(chunk_.data(), room);
         if (got == 0) {
             if (!job.file->error().empty()) error("sound " + v.soundId + ": " + job.file->error());
             job.file.reset();
+            job.stretch.reset();
             job.done = true;  // the rest of the track is silence
             return;
         }

@@ -17,6 +17,7 @@
 
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound_file.h"
+#include "platform/audio/track_stretch.h"
 
 namespace lp::audio {
 
@@ -46,7 +47,8 @@ private:
     struct Job {
         Voice* voice = nullptr;
         std::unique_ptr<SoundFile> file;
-        bool done = false;  // end of file or an error: nothing more to read
+        std::unique_ptr<TrackStretch> stretch;  // a track at another speed than 1
+        bool done = false;                      // end of file or an error: nothing more to read
     };
     void open(Job& job);
     void fill(Job& job);

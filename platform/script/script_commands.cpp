@@ -5,6 +5,7 @@
 
 #include "platform/script/clip_json.h"
 #include "platform/script/event_json.h"
+#include "runtime/playing_speed.h"
 
 namespace lp {
 
@@ -172,6 +173,12 @@ void micpermission(const ScriptCall& c) {
     if (!c.env.setMicPermission(c.words[1].text, error)) throw ScriptError(error);
 }
 
+void speed(const ScriptCall& c) {
+    auto v = parsePlayingSpeed(c.words[1].text);
+    if (!v) throw ScriptError("speed takes " + std::string(kPlayingSpeedChoices) + ", not " + c.words[1].text);
+    c.stage.setPlayingSpeed(*v);
+}
+
 // A row from its usage: the name is the first word, each further word an
 // argument, optional in []. A required argument after an optional one would
 // make the line ambiguous and stops the build.
@@ -214,6 +221,7 @@ constexpr std::array kCommands{
     row("timeline PATH", "prints the clip's frames, labels and action frames", timeline),
     row("sound", "prints the volume and the sounding tracks", sound),
     row("screenshot FILE", "writes the stage as a PNG", screenshot),
+    row("speed SPEED", "plays the timeline at 1, 0.85 or 0.7 of its speed, the speech stretched to it", speed),
     row("micpermission STATUS", "sets the answer a later microphone permission request gets", micpermission),
 };
 

@@ -87,7 +87,8 @@ PackDef validCourse() {
          {"a1",         "facebook", "about",   "playb",       "stopb",        "puseb",       "nextb",
           "prevb",      "clock",    "pervl",   "nextl",       "exitb",        "orangecolor", "bluecolor",
           "witecolor",  "color",    "timerr",  "movieClip_5", "movieClip_6",  "quizee",      "s1a",
-          "vocabulary", "record",   "website", "lessonmenu",  "volumeslider", "replayb"})
+          "vocabulary", "record",   "website", "lessonmenu",  "volumeslider", "replayb",
+          "speedb"})
         root.items.push_back(child(c, 1, 203));
     p.symbols["main"] = root;
 
@@ -145,6 +146,7 @@ PackDef validCourse() {
     SymbolDef sc = symbol("sc", 1);
     sc.kind = SymbolKind::Slider;
     p.symbols["sc"] = sc;
+    p.symbols["speedb"] = symbol("speedb", 3);
 
     // The vocabulary panel: ten segments, each page drawn on its open frame
     // with the close control.
@@ -351,6 +353,8 @@ TEST(CourseContract, EachBrokenCourseGivesItsBreach) {
          "lessonmenu", 1, "must hold lesson7 on its frame 1"},
         {"a volume slider whose sc is no slider", [](PackDef& p) { p.symbols["sc"].kind = SymbolKind::Clip; },
          "volumeslider", 1, "sc must be a slider"},
+        {"a speed control short of a speed", [](PackDef& p) { p.symbols["speedb"].frames = 2; }, "speedb", 1,
+         "needs a frame for each of the 3 speeds"},
         {"a sentence label on a stop frame", [](PackDef& p) { p.symbols["mysound"].stopFrames = {2}; }, "mysound", 2,
          "label s1 lies on a stop frame"},
         {"a cue on the idle frame",

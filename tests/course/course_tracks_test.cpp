@@ -14,12 +14,11 @@
 
 #include "lesson/page_table.h"
 #include "tests/course/course_data.h"
+#include "tests/course/speech_windows.h"
 
 namespace lp::test {
 namespace {
 
-constexpr double kWindow = 0.010;      // seconds of one loudness window
-constexpr double kSilentDb = -45;      // a window quieter than this is silence
 constexpr double kLongestPause = 1.0;  // seconds of silence a sentence may hold
 
 struct Track {
@@ -45,36 +44,7 @@ Track decode(const PackDef& pack, const SymbolDef& s) {
     return t;
 }
 
-// Whether each window of the recording sounds.
-std::vector<bool> voicedWindows(const Track& t) {
-    const auto w = static_cast<std::size_t>(kWindow * t.rate);
-    std::vector<bool> out(t.samples.size() / w);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        double sum = 0;
-        for (std::size_t j = i * w; j < (i + 1) * w; ++j) sum += static_cast<double>(t.samples[j]) * t.samples[j];
-        out[i] = 10 * std::log10(sum / static_cast<double>(w) + 1e-20) > kSilentDb;
-    }
-    return out;
-}
-
-struct Span {
-    int from, cue;  // frames: the stretch [from, cue) ends where the cue frame starts
-    std::string label;
-};
-
-// The stretches of a track: from its first frame after the idle frame (or
-// after a cue frame) to the next cue frame.
-std::vector<Span> spans(const SymbolDef& s) {
-    std::map<int, std::string> labelAt;
-    for (const auto& [l, f] : s.labels) labelAt[f] = l;
-    std::vector<Span> out;
-    int from = 2;
-    for (int cue : s.marks.at("cue")) {
-        out.push_back({from, cue, labelAt.count(from) ? labelAt[from] : "the closing line"});
-        from = cue + 1;
-    }
-    return out;
-}
+std::vector<bool> voicedWindows(const Track& t) { return lp::test::voicedWindows(t.samples, t.rate); }
 
 class Tracks : public ::testing::TestWithParam<const char*> {};
 

@@ -63,6 +63,19 @@ SCRIPT
 expect_status permission 2
 expect_line permission '{"error":"micpermission takes granted, denied or undetermined, not maybe","line":2}'
 
+# --speed 0.7: 24 ticks take 24 / 16.8 s of mix; the script's speed command
+# takes only the offered speeds; a bad --speed ends the run with one line.
+run_audio slow --speed 0.7 --audio-out "$work/slow.wav" <<'SCRIPT'
+tick 24
+speed 0.5
+SCRIPT
+expect_status slow 2
+[ "$(soxi -s "$work/slow.wav" 2>/dev/null)" = 63000 ] || fail "slow: not 24 ticks at 70 % (63000 frames)"
+expect_line slow '{"error":"speed takes 1, 0.85 or 0.7, not 0.5","line":2}'
+run_audio badspeed --speed 2 </dev/null
+expect_status badspeed 2
+grep -q '^lessonplayer: --speed takes 1, 0.85 or 0.7, not 2$' "$work/badspeed.err" || fail "badspeed: no clear line"
+
 # Files that cannot be used: one line on standard error, status 2.
 run_audio badout --audio-out "$work/no-such-folder/mix.wav" </dev/null
 expect_status badout 2

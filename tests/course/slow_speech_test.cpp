@@ -1,0 +1,129 @@
+// Lesson 1 played at 85 % and 70 %, as the headless player plays it: in the
+// mix it writes, each sentence's speech lies between its label and its cue
+// (measured as the tracks are at full speed), and nothing sounds while no
+// track stands between a label and its cue.
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <map>
+
+#include "../temp_dir.h"
+#include "app/sections.h"
+#include "lesson/page_table.h"
+#include "platform/audio/headless_audio.h"
+#include "runtime/playing_speed.h"
+#include "shell/root_scene.h"
+#include "tests/course/course_data.h"
+#include "tests/course/speech_windows.h"
+#include "tests/lesson/course_player.h"
+
+namespace lp::test {
+namespace {
+
+std::vector<float> leftChannel(const std::string& path, int& rate) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f) return {};
+    std::vector<float> all(static_cast<std::size_t>(info.frames * info.channels));
+    sf_readf_float(f, all.data(), info.frames);
+    sf_close(f);
+    rate = info.samplerate;
+    std::vector<float> out;
+    for (std::size_t i = 0; i < all.size(); i += static_cast<std::size_t>(info.channels)) out.push_back(all[i]);
+    return out;
+}
+
+class SlowLesson : public ::testing::TestWithParam<double> {};
+
+TEST_P(SlowLesson, EachSentenceStillEndsOnItsCue) {
+    const double speed = GetParam();
+    const PackDef& pack = bundledPack();
+    TempDir dir;
+    RecordingHost host;
+    std::string error;
+    auto engine = createHeadlessAudio(pack, host, AudioOut{dir.file("mix.wav")}, "", error);
+    ASSERT_TRUE(engine) << error;
+    Stage stage(pack, host);
+    installSections(stage);
+    stage.setPlayingSpeed(speed);
+    stage.start();
+    engine->sync(stage);
+
+    // For each tick, the stretch of a track that sounds after it (-1: none),
+    // numbered across the three tracks.
+    std::map<const Clip*, std::pair<int, std::vector<Span>>> tracks;  // first number, stretches
+    int numbered = 0;
+    auto stretchNow = [&]() -> int {
+        for (const Clip* c : stage.tracks()) {
+            if (!c->isPlaying() || !c->def().marks.count("cue")) continue;
+            auto [it, fresh] = tracks.try_emplace(c, numbered, spans(c->def()));
+            if (fresh) numbered += static_cast<int>(it->second.second.size());
+            const auto& sp = it->second.second;
+            for (std::size_t i = 0; i < sp.size(); ++i)
+                if (c->currentFrame() >= sp[i].from && c->currentFrame() < sp[i].cue)
+                    return it->second.first + static_cast<int>(i);
+        }
+        return -1;
+    };
+    const int lessonEnd = lesson::kLessonTable[0].firstPage + lesson::kLessonTable[0].pageCount;
+    std::vector<int> stretchAt;
+    for (int n = 0; n < 200000; ++n) {
+        stretchAt.push_back(stretchNow());
+        if (stage.root().currentFrame() == shell::kMainScreen && stage.at("txtcon").currentFrame() >= lessonEnd) break;
+        stage.tick();
+        engine->afterTick(stage);
+    }
+    ASSERT_GE(stage.at("txtcon").currentFrame(), lessonEnd) << "lesson 1 did not play through";
+    const auto ticks = static_cast<std::int64_t>(stage.tickCount());
+    engine.reset();  // closes the file
+
+    int rate = 0;
+    const std::vector<float> mix = leftChannel(dir.file("mix.wav"), rate);
+    ASSERT_EQ(static_cast<std::int64_t>(mix.size()), framesAtTick(ticks, 24 * speed)) << "the mix is not 24 x speed";
+    const std::vector<bool> voiced = voicedWindows(mix, rate);
+    std::map<int, int> soundingIn;  // stretch: voiced windows
+    int tick = 0, sentences = 0;
+    for (std::size_t w = 0; w < voiced.size(); ++w) {
+        const auto first = static_cast<std::int64_t>(w * kWindow * rate);
+        const auto last = first + static_cast<std::int64_t>(kWindow * rate) - 1;
+        while (framesAtTick(tick + 1, 24 * speed) <= first) ++tick;
+        // A window inside a stretch from its first sample to its last.
+        const int stretch = stretchAt[static_cast<std::size_t>(tick)];
+        bool inside = stretch >= 0;
+        for (int t = tick; inside && framesAtTick(t + 1, 24 * speed) <= last; ++t)
+            inside = stretchAt[static_cast<std::size_t>(t + 1)] == stretch;
+        if (!voiced[w]) continue;
+        if (stretch >= 0) sentences += soundingIn[stretch]++ == 0;
+        if (!inside) {
+            ADD_FAILURE() << "at " << speed << " speech sounds at " << w * kWindow << " s, outside every sentence";
+            break;
+        }
+    }
+    EXPECT_EQ(sentences, lesson::kLessonTable[0].pageCount);
+    // Each sentence is stretched: it sounds 1 / speed times as long as in
+    // its track's file (within 10 %).
+    for (const auto& [clip, numberedSpans] : tracks) {
+        int fileRate = 0;
+        const std::vector<float> file = leftChannel(pack.dir + "/" + pack.sounds.at(clip->def().sound).file, fileRate);
+        const std::vector<bool> fileVoiced = voicedWindows(file, fileRate);
+        for (std::size_t i = 0; i < numberedSpans.second.size(); ++i) {
+            auto it = soundingIn.find(numberedSpans.first + static_cast<int>(i));
+            if (it == soundingIn.end()) continue;
+            const Span& sp = numberedSpans.second[i];
+            const auto a = static_cast<std::size_t>((sp.from - 1) / 24.0 / kWindow);
+            const auto b = std::min(fileVoiced.size(), static_cast<std::size_t>((sp.cue - 1) / 24.0 / kWindow));
+            const auto inFile = std::count(fileVoiced.begin() + static_cast<std::ptrdiff_t>(a),
+                                           fileVoiced.begin() + static_cast<std::ptrdiff_t>(b), true);
+            EXPECT_NEAR(it->second * speed, static_cast<double>(inFile), 0.1 * static_cast<double>(inFile))
+                << sp.label << " at " << speed;
+        }
+    }
+    EXPECT_TRUE(host.warnings.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SlowLesson, ::testing::Values(0.85, 0.7));
+
+}  // namespace
+}  // namespace lp::test
