@@ -3,6 +3,7 @@
 #include "keys/key_table.h"
 #include "keys/section.h"
 #include "lesson/operations.h"
+#include "shell/speed_control.h"
 
 namespace lp::keys {
 
@@ -62,6 +63,12 @@ void press(Stage& s, const KeyBinding& k) {
             break;
         case KeyAction::FullScreen:
             s.host().toggleFullScreen();
+            break;
+        case KeyAction::Slower:
+            if (isLive(s.find(k.control))) shell::slower(s);
+            break;
+        case KeyAction::Faster:
+            if (isLive(s.find(k.control))) shell::faster(s);
             break;
     }
 }

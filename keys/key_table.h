@@ -21,6 +21,8 @@ enum class KeyAction {
     PlayOrPause,     // pause while the lesson runs, else play
     CloseOpenPanel,  // a click on the close control of the panel that stands open
     FullScreen,      // full screen on or off
+    Slower,          // the next speed down, while the binding's control is live
+    Faster,          // the next speed up, likewise
 };
 
 struct KeyBinding {
@@ -29,7 +31,7 @@ struct KeyBinding {
     const char* control = nullptr;  // Click: the control's path
 };
 
-inline constexpr std::array<KeyBinding, 8> kKeys{{
+inline constexpr std::array<KeyBinding, 10> kKeys{{
     {"space", KeyAction::PlayOrPause},
     {"left", KeyAction::Click, shell::paths::prevb},
     {"right", KeyAction::Click, shell::paths::nextb},
@@ -38,6 +40,8 @@ inline constexpr std::array<KeyBinding, 8> kKeys{{
     {"r", KeyAction::Click, shell::paths::replayb},
     {"escape", KeyAction::CloseOpenPanel},
     {"f11", KeyAction::FullScreen},
+    {"[", KeyAction::Slower, shell::paths::speedb},
+    {"]", KeyAction::Faster, shell::paths::speedb},
 }};
 
 // Space: the two transport controls it chooses between.

@@ -32,10 +32,6 @@ void installSpeedControl(Stage& stage) {
         Stage& s = root.stage();
         s.at(paths::speedb).on(Event::Click, "speed", onSpeedClick);
         s.onPlayingSpeed("showSpeed", [&s] { show(s); });
-        s.onKeyDown("speedKeys", [&s](KeyEvent& e) {
-            for (const SpeedKey& k : kSpeedKeys)
-                if (e.name == k.name) k.press(s);
-        });
         show(s);
     });
 }

@@ -11,13 +11,8 @@ namespace lp::shell {
 
 void installSpeedControl(Stage& stage);
 
-// The keys and what they do, in one place.
-struct SpeedKey {
-    const char* name;
-    void (*press)(Stage&);
-};
+// The next speed down and up, stopping at the ends (the keys [ and ]).
 void slower(Stage& stage);
 void faster(Stage& stage);
-inline constexpr SpeedKey kSpeedKeys[] = {{"[", slower}, {"]", faster}};
 
 }  // namespace lp::shell
