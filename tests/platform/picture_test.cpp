@@ -153,6 +153,31 @@ TEST(Picture, ColourTransformsWorkOnStraightColour) {
     }
 }
 
+// The stage's background is left out under a backdrop that hides it, and
+// only there.
+TEST(Picture, TheBackgroundShowsWhereverTheFirstRectangleLetsItThrough) {
+    const Colour blue{0, 0, 255, 255}, red{255, 0, 0, 255};
+    struct Case {
+        const char* name;
+        Item backdrop;
+        int x, y;
+        Colour shows;
+    } cases[] = {
+        {"covers the stage", rect(0, 0, 200, 100, red), 0, 0, red},
+        {"larger than the stage", rect(-10, -10, 300, 300, red), 199, 99, red},
+        {"half transparent", rect(0, 0, 200, 100, {255, 0, 0, 128}), 5, 5, {128, 0, 127, 255}},
+        {"rounded", rect(0, 0, 200, 100, red, 30), 0, 0, blue},
+        {"smaller", rect(10, 10, 190, 90, red), 5, 5, blue},
+        {"scaled short", placed(rect(0, 0, 200, 100, red), 0, 0, 0.5, 1), 150, 50, blue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Running r(pack({clip("main", {c.backdrop})}, 200, 100, blue));
+        Surface s = shoot(*r.stage, 1.5);
+        EXPECT_LE(channelDiff(pixel(s.get(), c.x * 3 / 2, c.y * 3 / 2), c.shows), 1);
+    }
+}
+
 TEST(Picture, AHiddenClipDrawsNothing) {
     Running r(pack({
         clip("main", {child("holder", "holder")}),
