@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     std::string dir = !opts->checkCourse.empty() ? opts->checkCourse
                       : !opts->course.empty()    ? opts->course
                                                  : bundledCourse();
-    auto loaded = lp::loadPack(dir);
+    // The course check decodes every picture; the player only when it draws.
+    auto loaded = lp::loadPack(dir, opts->checkCourse.empty() ? lp::PictureCheck::Header : lp::PictureCheck::Decode);
     if (auto* err = std::get_if<lp::LoadError>(&loaded)) return fail("course pack error: " + err->oneLine());
     const lp::PackDef& pack = std::get<lp::PackDef>(loaded);
 

@@ -397,6 +397,7 @@ int WindowedPlayer::Impl::run(Stage& stage, WindowedHooks hooks) {
         return 1;
     }
     pointer_ = std::make_unique<Pointer>(stage);
+    canvas_->picture().renderer().setWarning([this](const std::string& line) { warnings_.print(line); });
     runner_ = std::make_unique<ScriptRunner>(stage, *this);
     stage.start();
     settle();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/render/images.h"
 #include "platform/render/renderer.h"
@@ -268,6 +269,34 @@ TEST(Picture, SvgArtIsDrawnSharpAtTheScaleShown) {
     for (auto [x, y] : {std::pair{20, 20}, {59, 59}, {20, 59}, {40, 40}}) EXPECT_EQ(pixel(s.get(), x, y), red);
     for (auto [x, y] : {std::pair{19, 40}, {60, 40}, {40, 19}, {40, 60}}) EXPECT_EQ(pixel(s.get(), x, y), black);
     EXPECT_EQ(pixel(s.get(), 160, 60), (Colour{0, 0, 255, 255}));  // the PNG fills its box
+}
+
+// A picture that passed the pack's header check but does not decode: drawn
+// as nothing, with one line about it however often it is drawn, and the
+// rest of the stage as ever.
+TEST(Picture, APictureThatDoesNotDecodeIsLeftOutWithOneWarning) {
+    TempDir images;
+    std::string dir = writeImages(images);
+    std::string png;
+    std::ifstream(std::filesystem::path(dir) / "blue.png", std::ios::binary) >> std::noskipws >> png;
+    std::ofstream(std::filesystem::path(dir) / "cut.png", std::ios::binary) << png.substr(0, 40);
+    std::ofstream(std::filesystem::path(dir) / "cut.svg") << "<svg";
+    for (const char* broken : {"cut.png", "cut.svg"}) {
+        SCOPED_TRACE(broken);
+        Running r(pack({clip("main", {image(5, 5, 10, 10, broken), image(30, 5, 20, 20, "blue.png")})}, 60, 30,
+                       {0, 0, 0, 255}, dir));
+        std::vector<std::string> lines;
+        Renderer renderer(r.pack);
+        renderer.setWarning([&](const std::string& line) { lines.push_back(line); });
+        Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 60, 30), cairo_surface_destroy);
+        for (int i = 0; i < 3; ++i) renderer.render(*r.stage, s.get());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(std::string("the picture ") + broken + " does not decode as"), std::string::npos)
+            << lines[0];
+        EXPECT_EQ(lines[0].find('\n'), std::string::npos);
+        EXPECT_EQ(pixel(s.get(), 10, 10), (Colour{0, 0, 0, 255}));
+        EXPECT_EQ(pixel(s.get(), 40, 15), (Colour{0, 0, 255, 255}));
+    }
 }
 
 TEST(Picture, RedrawsWhenSomethingVisibleChangedAndOnlyThen) {
