@@ -7,8 +7,8 @@
 #include <string.h>
 #include <time.h>
 
-static void *next(const char *name) {
-    void *sym = dlsym(RTLD_NEXT, name);
+static void* next(const char* name) {
+    void* sym = dlsym(RTLD_NEXT, name);
     if (!sym) {
         fprintf(stderr, "present counter: no %s\n", name);
         return NULL;
@@ -22,20 +22,20 @@ static void presented(void) {
     fprintf(stderr, "present %.6f\n", (double)t.tv_sec + (double)t.tv_nsec / 1e9);
 }
 
-void SDL_RenderPresent(void *renderer) {
-    static void (*real)(void *);
+void SDL_RenderPresent(void* renderer) {
+    static void (*real)(void*);
     if (!real) {
-        void *sym = next("SDL_RenderPresent");
+        void* sym = next("SDL_RenderPresent");
         memcpy(&real, &sym, sizeof real);  // an object pointer to a function pointer
     }
     real(renderer);
     presented();
 }
 
-int SDL_UpdateWindowSurface(void *window) {
-    static int (*real)(void *);
+int SDL_UpdateWindowSurface(void* window) {
+    static int (*real)(void*);
     if (!real) {
-        void *sym = next("SDL_UpdateWindowSurface");
+        void* sym = next("SDL_UpdateWindowSurface");
         memcpy(&real, &sym, sizeof real);
     }
     int status = real(window);
@@ -43,10 +43,10 @@ int SDL_UpdateWindowSurface(void *window) {
     return status;
 }
 
-int SDL_UpdateWindowSurfaceRects(void *window, const void *rects, int n) {
-    static int (*real)(void *, const void *, int);
+int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int n) {
+    static int (*real)(void*, const void*, int);
     if (!real) {
-        void *sym = next("SDL_UpdateWindowSurfaceRects");
+        void* sym = next("SDL_UpdateWindowSurfaceRects");
         memcpy(&real, &sym, sizeof real);
     }
     int status = real(window, rects, n);
