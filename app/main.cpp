@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
         if (!bundled) return fail(error);
         dir = *bundled;
     }
-    auto loaded = lp::loadPack(dir);
+    // The course check decodes every picture; the player only when it draws.
+    auto loaded = lp::loadPack(dir, opts->checkCourse.empty() ? lp::PictureCheck::Header : lp::PictureCheck::Decode);
     if (auto* err = std::get_if<lp::LoadError>(&loaded)) return fail("course pack error: " + err->oneLine());
     const lp::PackDef& pack = std::get<lp::PackDef>(loaded);
 

@@ -109,6 +109,13 @@ PackFiles::Decoded PackFiles::decode(Kind kind, const fs::path& full) {
             d.size = probe.size;
             break;
         }
+        case Kind::PictureHeader: {
+            PictureProbe probe = peekPicture(full);
+            d.error = std::move(probe.error);
+            d.size = probe.size;
+            if (d.error.empty() && !isSvgName(full)) d.error = pngSizeFault(full);
+            break;
+        }
     }
     return d;
 }
@@ -130,8 +137,12 @@ std::int64_t PackFiles::checkSound(const Where& at, std::string_view path, const
     return check(at, path, rel, Kind::Sound).soundFrames;
 }
 
-std::optional<PictureSize> PackFiles::checkPicture(const Where& at, std::string_view path, const std::string& rel) {
-    return check(at, path, rel, Kind::Picture).size;
+std::optional<PictureSize> PackFiles::checkPicture(const Where& at, std::string_view path, const std::string& rel,
+                                                   bool needSize) {
+    // Parsing every SVG at load took most of the start-up's own time.
+    // A PNG's header gives its size; an SVG's size takes the parse.
+    bool decode = decodePictures_ || (needSize && isSvgName(rel));
+    return check(at, path, rel, decode ? Kind::Picture : Kind::PictureHeader).size;
 }
 
 }  // namespace lp::content

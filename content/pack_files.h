@@ -17,8 +17,11 @@ namespace lp::content {
 
 class PackFiles {
 public:
-    // `root`: the pack's folder, absolute and canonical.
-    explicit PackFiles(std::filesystem::path root) : root_(std::move(root)) {}
+    // `root`: the pack's folder, absolute and canonical. With `decodePictures`
+    // every picture is decoded; otherwise only its header is read unless its
+    // size is needed (the player decodes it when it first draws it).
+    explicit PackFiles(std::filesystem::path root, bool decodePictures = false)
+        : root_(std::move(root)), decodePictures_(decodePictures) {}
 
     // The full path of `rel`, which must be relative, stay inside the pack's
     // folder (also through symbolic links) and name an existing file. Faults
@@ -31,8 +34,10 @@ public:
     // Returns the sound's length in frames.
     std::int64_t checkSound(const Where& at, std::string_view path, const std::string& rel);
     // A PNG or SVG picture; returns its own size when it has one (an SVG may
-    // give only a view box).
-    std::optional<PictureSize> checkPicture(const Where& at, std::string_view path, const std::string& rel);
+    // give only a view box, and gives none unless needSize or every picture
+    // is decoded).
+    std::optional<PictureSize> checkPicture(const Where& at, std::string_view path, const std::string& rel,
+                                            bool needSize);
 
 private:
     struct Decoded {
@@ -40,11 +45,12 @@ private:
         std::optional<PictureSize> size;
         std::int64_t soundFrames = 0;
     };
-    enum class Kind { Font, Sound, Picture };
+    enum class Kind { Font, Sound, Picture, PictureHeader };
     static Decoded decode(Kind kind, const std::filesystem::path& full);
     const Decoded& check(const Where& at, std::string_view path, const std::string& rel, Kind kind);
 
     std::filesystem::path root_;
+    bool decodePictures_;
     std::map<std::pair<Kind, std::filesystem::path>, Decoded> decoded_;
 };
 

@@ -60,7 +60,9 @@ void forEachChild(const SymbolDef& s, Fn fn) {
 
 class PackLoader {
 public:
-    explicit PackLoader(const fs::path& root) : files_(root) { pack_.dir = root.string(); }
+    PackLoader(const fs::path& root, PictureCheck pictures) : files_(root, pictures == PictureCheck::Decode) {
+        pack_.dir = root.string();
+    }
 
     PackDef load() {
         const Where at{kManifest, ""};
@@ -290,7 +292,7 @@ private:
 }  // namespace
 }  // namespace content
 
-std::variant<PackDef, LoadError> loadPack(const std::string& dir) {
+std::variant<PackDef, LoadError> loadPack(const std::string& dir, PictureCheck pictures) {
     namespace fs = std::filesystem;
     try {
         std::error_code ec;
@@ -300,7 +302,7 @@ std::variant<PackDef, LoadError> loadPack(const std::string& dir) {
         if (ec) return LoadError{"", "", 0, "\"" + dir + "\" cannot be resolved: " + ec.message()};
         if (!fs::exists(root / content::kManifest, ec))
             return LoadError{content::kManifest, "", 0, "there is no such file in " + root.string()};
-        return content::PackLoader(root).load();
+        return content::PackLoader(root, pictures).load();
     } catch (const content::Fault& f) {
         return f.error;
     } catch (const std::exception& e) {

@@ -21,6 +21,11 @@ struct LoadError {
     std::string oneLine() const;
 };
 
-std::variant<PackDef, LoadError> loadPack(const std::string& dir);
+// How far the pictures are checked: their headers (the player decodes each
+// when it first draws it, and warns of one that does not decode), or decoded
+// whole (the course check).
+enum class PictureCheck { Header, Decode };
+
+std::variant<PackDef, LoadError> loadPack(const std::string& dir, PictureCheck pictures = PictureCheck::Header);
 
 }  // namespace lp

@@ -273,7 +273,8 @@ private:
         ObjectReader r(at_, j, path, {"file", "width", "height"});
         ImageGraphic g;
         g.file = r.string("file");
-        std::optional<PictureSize> own = ctx_.files.checkPicture(at_, r.pathOf("file"), g.file);
+        bool sized = r.has("width") && r.has("height");
+        std::optional<PictureSize> own = ctx_.files.checkPicture(at_, r.pathOf("file"), g.file, !sized);
         if (own) {
             g.width = r.number("width", 0, kSizeLimit, own->width);
             g.height = r.number("height", 0, kSizeLimit, own->height);

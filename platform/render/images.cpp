@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 
 namespace lp {
 
@@ -23,8 +24,10 @@ const ImageStore::Source& ImageStore::source(const std::string& file) {
     Source& s = it->second;
     if (!fresh) return s;
     std::filesystem::path path = std::filesystem::path(dir_) / file;
+    std::string error;
     if (isSvgName(file)) {
         SvgPicture svg = decodeSvg(path);
+        error = std::move(svg.error);
         s.svg = std::move(svg.handle);
         if (svg.size) {
             s.width = static_cast<int>(std::lround(svg.size->width));
@@ -37,6 +40,18 @@ const ImageStore::Source& ImageStore::source(const std::string& file) {
             s.width = cairo_image_surface_get_width(s.png.get());
             s.height = cairo_image_surface_get_height(s.png.get());
         }
+        error = std::move(png.error);
+    }
+    if (!error.empty()) {
+        std::string line;
+        for (char ch : "the picture " + file + " " + error + "; it is not drawn") {
+            bool space = ch == '\n' || ch == '\r' || ch == '\t' || ch == ' ';
+            if (!space || (!line.empty() && line.back() != ' ')) line += space ? ' ' : ch;
+        }
+        if (warning_)
+            warning_(line);
+        else
+            std::cerr << "lessonplayer: warning: " << line << '\n';
     }
     return s;
 }

@@ -4,10 +4,14 @@
 // so that a picture standing still costs one copy per frame and an SVG stays
 // sharp at every scale. Rasters are kept within a memory budget, the least
 // recently drawn going first; those of the frame just drawn always stay.
+//
+// A picture is decoded when it is first drawn (the pack's check reads only
+// its header). One that does not decode draws nothing, and is reported once.
 
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -22,6 +26,11 @@ public:
     // The budget: a 1920 x 1080 screen's pictures several times over; at 4K
     // the pictures on screen alone may pass it, and they stay.
     explicit ImageStore(std::string dir, std::size_t budgetBytes = std::size_t{32} << 20);
+
+    // Receives one line for each picture that does not decode. Without one
+    // the line goes to standard error as a content warning.
+    using Warning = std::function<void(const std::string&)>;
+    void setWarning(Warning w) { warning_ = std::move(w); }
     ~ImageStore();
     ImageStore(const ImageStore&) = delete;
     ImageStore& operator=(const ImageStore&) = delete;
@@ -57,6 +66,7 @@ private:
     std::uint64_t clock_ = 0;
     std::uint64_t trimmedAt_ = 0;  // clock_ at the last trim: later uses are the frame's
     std::size_t rastersMade_ = 0;
+    Warning warning_;
 };
 
 }  // namespace lp

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <fstream>
 
 namespace lp {
@@ -73,6 +74,43 @@ PictureProbe probePicture(const std::filesystem::path& file) {
         SvgPicture svg = decodeSvg(file);
         probe.error = std::move(svg.error);
         probe.size = svg.size;
+    } else {
+        probe.error = "is not a picture (a .png or .svg file)";
+    }
+    return probe;
+}
+
+PictureProbe peekPicture(const std::filesystem::path& file) {
+    PictureProbe probe;
+    std::string ext = lowerExtension(file);
+    if (ext == ".png") {
+        unsigned char h[24] = {};
+        std::ifstream in(file, std::ios::binary);
+        in.read(reinterpret_cast<char*>(h), sizeof h);
+        static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        if (in.gcount() < 8 || !std::equal(kSignature, kSignature + 8, h)) {
+            probe.error = "does not decode as a PNG picture (it is not PNG data)";
+        } else if (in.gcount() < static_cast<std::streamsize>(sizeof h) ||
+                   std::string(reinterpret_cast<const char*>(h + 12), 4) != "IHDR") {
+            probe.error = "does not decode as a PNG picture (it has no header)";
+        } else {
+            auto be32 = [&](int at) {
+                return static_cast<double>(std::uint32_t{h[at]} << 24 | std::uint32_t{h[at + 1]} << 16 |
+                                           std::uint32_t{h[at + 2]} << 8 | h[at + 3]);
+            };
+            probe.size = PictureSize{be32(16), be32(20)};
+        }
+    } else if (ext == ".svg") {
+        // Comments and a document type may come before the element; past
+        // this much, the parser decides.
+        constexpr std::size_t kLook = 64 * 1024;
+        std::string head(kLook, '\0');
+        std::ifstream in(file, std::ios::binary);
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<std::size_t>(in.gcount()));
+        if (head.find("<svg") != std::string::npos) return probe;
+        if (head.size() == kLook) return PictureProbe{std::nullopt, probePicture(file).error};
+        probe.error = "does not decode as an SVG picture (it has no <svg> element)";
     } else {
         probe.error = "is not a picture (a .png or .svg file)";
     }

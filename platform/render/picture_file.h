@@ -54,4 +54,11 @@ struct PictureProbe {
 };
 PictureProbe probePicture(const std::filesystem::path& file);
 
+// What can be told of a .png or .svg file without decoding it: a PNG's
+// signature and the size its header gives, an SVG's <svg> element near its
+// start. Far cheaper than probePicture (an SVG is not parsed); a file that
+// passes may still fail to decode when it is first drawn. The size is
+// absent for an SVG.
+PictureProbe peekPicture(const std::filesystem::path& file);
+
 }  // namespace lp

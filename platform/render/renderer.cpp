@@ -95,6 +95,22 @@ bool contains(const Clip& outer, const Clip* inner) {
     return false;
 }
 
+// Whether the root clip's first drawing is an opaque rectangle over the
+// whole stage, with nothing of the root's own look (alpha, colour) on it.
+bool coversStage(const Clip& root, const StageDef& sd) {
+    if (!root.visible() || !root.colourTransform().isIdentity() || root.def().kind != SymbolKind::Clip) return false;
+    for (const Item& item : root.def().items) {
+        if (!activeOn(item, root.currentFrame())) continue;
+        const auto* r = item.isChild() ? nullptr : std::get_if<RectGraphic>(&item.graphic);
+        if (!r || r->radius > 0 || r->fill.a != 255) return false;
+        Keyframe kf = placementAt(item, root.currentFrame());
+        if (!(kf.alpha >= 1) || !(kf.scaleX > 0) || !(kf.scaleY > 0)) return false;
+        return kf.x <= 0 && kf.y <= 0 && kf.x + r->width * kf.scaleX >= sd.width &&
+               kf.y + r->height * kf.scaleY >= sd.height;
+    }
+    return false;
+}
+
 double fieldWrapWidth(const TextStyle& s) { return s.width > 2 * kFieldPad ? s.width - 2 * kFieldPad : 0; }
 
 }  // namespace
@@ -244,8 +260,16 @@ void Renderer::draw(const Stage& stage, cairo_t* cr) {
         boundsX1_ = std::max(boundsX1_, std::ceil(xs[i]));
         boundsY1_ = std::max(boundsY1_, std::ceil(ys[i]));
     }
-    setColour(cr, sd.background, 1);
-    cairo_paint(cr);
+    // Under a backdrop that covers the stage the background would be painted
+    // only to be hidden: at 3840 x 2160 that is a fill of 33 MB a frame.
+    cairo_matrix_t dm;
+    cairo_get_matrix(cr, &dm);
+    bool wholePixels = dm.xy == 0 && dm.yx == 0;
+    for (int i = 0; i < 4; ++i) wholePixels = wholePixels && xs[i] == std::floor(xs[i]) && ys[i] == std::floor(ys[i]);
+    if (!wholePixels || !stage.started() || !coversStage(stage.root(), sd)) {
+        setColour(cr, sd.background, 1);
+        cairo_paint(cr);
+    }
     if (stage.started()) drawClip(cr, stage.root(), 0);
     cairo_restore(cr);
     sweep();

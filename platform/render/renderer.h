@@ -59,6 +59,8 @@ public:
     void render(const Stage& stage, cairo_surface_t* surface);
 
     void setEdit(const EditView& e) { edit_ = e; }
+    // Where the line about a picture that does not decode goes (ImageStore).
+    void setWarning(ImageStore::Warning w) { images_.setWarning(std::move(w)); }
     const EditView& edit() const { return edit_; }
 
     // The byte offset in a text field's text nearest to a point of the

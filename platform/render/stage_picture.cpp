@@ -3,7 +3,14 @@
 namespace lp {
 
 StagePicture::~StagePicture() {
-    if (surface_) cairo_surface_destroy(surface_);
+    if (surface_ && owned_) cairo_surface_destroy(surface_);
+}
+
+void StagePicture::drawInto(cairo_surface_t* target) {
+    if (surface_ && owned_) cairo_surface_destroy(surface_);
+    surface_ = target;
+    owned_ = !target;
+    valid_ = false;
 }
 
 bool StagePicture::stale(const Stage& stage, int width, int height, const EditView& edit) const {
@@ -14,6 +21,9 @@ bool StagePicture::stale(const Stage& stage, int width, int height, const EditVi
 
 bool StagePicture::update(const Stage& stage, int width, int height, const EditView& edit) {
     if (width < 1 || height < 1) return false;
+    if (!owned_ &&
+        (cairo_image_surface_get_width(surface_) != width || cairo_image_surface_get_height(surface_) != height))
+        return false;  // the caller's surface is not of that size
     if (!surface_ || cairo_image_surface_get_width(surface_) != width ||
         cairo_image_surface_get_height(surface_) != height) {
         if (surface_) cairo_surface_destroy(surface_);
@@ -21,6 +31,14 @@ bool StagePicture::update(const Stage& stage, int width, int height, const EditV
         valid_ = false;
     }
     if (valid_ && serial_ == stage.drawSerial() && edit_ == edit) return false;
+    if (!owned_ && stage.pack().stage.background.a < 255) {
+        // A surface of the caller's holds the last frame: a background that
+        // lets it through starts from nothing, as a fresh surface does.
+        cairo_t* cr = cairo_create(surface_);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
     renderer_.setEdit(edit);
     renderer_.render(stage, surface_);
     serial_ = stage.drawSerial();

@@ -27,12 +27,18 @@ public:
     // The next update draws, changed or not.
     void invalidate() { valid_ = false; }
 
+    // Draws into target from now on: an image surface that the caller owns
+    // and keeps alive (a window's own pixels), of the size update is given.
+    // Null: a surface of its own again. The next update draws.
+    void drawInto(cairo_surface_t* target);
+
     cairo_surface_t* surface() const { return surface_; }
     Renderer& renderer() { return renderer_; }
 
 private:
     Renderer renderer_;
     cairo_surface_t* surface_ = nullptr;
+    bool owned_ = true;
     std::uint64_t serial_ = 0;
     EditView edit_;
     bool valid_ = false;

@@ -25,7 +25,7 @@ bool gpuNodePresent() {
 
 bool preferSoftwareRenderer() {
     const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (named && *named) return false;  // SDL takes the one asked for
+    if (named && *named) return SDL_strcasecmp(named, "software") == 0;  // the one asked for
     const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE");
     if (soft && *soft && std::strcmp(soft, "0") != 0) return true;
     return !gpuNodePresent();

@@ -12,16 +12,15 @@
 #include <vector>
 
 #include "platform/render/renderer.h"
-#include "platform/render/stage_picture.h"
 #include "platform/script/event_json.h"
 #include "platform/script/script_env.h"
 #include "platform/script/script_runner.h"
 #include "platform/sdl/display_loss.h"
 #include "platform/sdl/event_wait.h"
 #include "platform/sdl/letterbox.h"
-#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/text_edit.h"
 #include "platform/sdl/web_address.h"
+#include "platform/sdl/window_canvas.h"
 #include "platform/sdl/window_destroyed.h"
 #include "platform/sdl/window_manager.h"
 #include "runtime/pointer.h"
@@ -159,7 +158,6 @@ private:
     Clock* clock_ = nullptr;
     Stage* stage_ = nullptr;
     std::unique_ptr<Pointer> pointer_;
-    std::unique_ptr<StagePicture> picture_;
     std::unique_ptr<ScriptRunner> runner_;
 
     // The script: one line per frame; a line's ticks run whole frames.
@@ -173,10 +171,8 @@ private:
     bool coversScreen_ = false;  // full screen as a borderless window (no window manager)
     SDL_Window* window_ = nullptr;
     std::unique_ptr<EventWait> wait_;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int textureW_ = 0, textureH_ = 0;
-    bool textureStale_ = true, exposed_ = true, drawPending_ = false;
+    std::unique_ptr<WindowCanvas> canvas_;
+    bool drawPending_ = false;
     SDL_Cursor* cursors_[3] = {nullptr, nullptr, nullptr};
     CursorKind cursor_ = CursorKind::Arrow;
 
@@ -354,15 +350,10 @@ bool WindowedPlayer::Impl::openWindow() {
     }
     int at = coversScreen_ ? 0 : SDL_WINDOWPOS_CENTERED;
     window_ = SDL_CreateWindow("lessonplayer", at, at, w, h, flags);
-    bool software = preferSoftwareRenderer();
-    // SDL's software renderer would otherwise try OpenGL for the window's
-    // frame buffer first (loading llvmpipe for a test it then discards).
-    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (window_ && !software)
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!window_ || !renderer_) {
-        std::cerr << "lessonplayer: cannot open a window: " << SDL_GetError() << '\n';
+    std::string error;
+    if (window_) canvas_ = WindowCanvas::open(window_, pack_, error);
+    if (!window_ || !canvas_) {
+        std::cerr << "lessonplayer: cannot open a window: " << (window_ ? error : SDL_GetError()) << '\n';
         return false;
     }
     endOnDisplayLoss();
@@ -388,13 +379,10 @@ void WindowedPlayer::Impl::closeWindow() {
         if (c) SDL_FreeCursor(c);
         c = nullptr;
     }
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    canvas_.reset();
     wait_.reset();
     if (window_) SDL_DestroyWindow(window_);
     settleWindowErrors();
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
     if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     videoUp_ = false;
@@ -418,7 +406,7 @@ int WindowedPlayer::Impl::run(Stage& stage, WindowedHooks hooks) {
         return 1;
     }
     pointer_ = std::make_unique<Pointer>(stage);
-    picture_ = std::make_unique<StagePicture>(pack_);
+    canvas_->picture().renderer().setWarning([this](const std::string& line) { warnings_.print(line); });
     runner_ = std::make_unique<ScriptRunner>(stage, *this);
     stage.start();
     settle();
@@ -431,7 +419,6 @@ int WindowedPlayer::Impl::run(Stage& stage, WindowedHooks hooks) {
         status = 2;
     runner_.reset();
     pointer_.reset();
-    picture_.reset();
     closeWindow();
     out_.flush();
     return status;
@@ -483,7 +470,7 @@ void WindowedPlayer::Impl::runScriptLine() {
 
 Letterbox WindowedPlayer::Impl::letterbox() const {
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    canvas_->outputSize(ow, oh);
     return fitStage(pack_.stage.width, pack_.stage.height, ow, oh);
 }
 
@@ -492,36 +479,15 @@ void WindowedPlayer::Impl::drawIfDue() {
     if (!shown_) return;  // minimised or in the background: nothing to see
     Letterbox box = letterbox();
     EditView edit = editView();
-    if (opts_.redrawEveryFrame) picture_->invalidate();
-    bool stale = picture_->stale(*stage_, box.w, box.h, edit);
-    drawPending_ = stale || exposed_ || textureStale_;
+    if (opts_.redrawEveryFrame) canvas_->picture().invalidate();
+    drawPending_ = canvas_->stale(*stage_, box, edit);
     if (!drawPending_) return;  // nothing visible changed: no drawing at all
     auto now = SteadyClock::now();
     if (now < nextPresent_) return;
-    if (picture_->update(*stage_, box.w, box.h, edit)) textureStale_ = true;
-    if (!texture_ || textureW_ != box.w || textureH_ != box.h) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, box.w, box.h);
-        if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-        textureW_ = box.w;
-        textureH_ = box.h;
-        textureStale_ = true;
-    }
-    if (texture_ && textureStale_) {
-        cairo_surface_t* s = picture_->surface();
-        SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s));
-        textureStale_ = false;
-    }
-    // Bars of the stage's background colour around the stage.
-    const Colour& bg = pack_.stage.background;
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(renderer_);
-    SDL_Rect dst{box.x, box.y, box.w, box.h};
-    if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    canvas_->draw(*stage_, box, edit);
     auto before = SteadyClock::now();
-    SDL_RenderPresent(renderer_);
+    canvas_->present();
     auto after = SteadyClock::now();
-    exposed_ = false;
     drawPending_ = false;
     // Where presenting waits for the display's refresh, that paces the
     // loop; elsewhere (Xvfb has no vsync) the next present waits a period.
@@ -563,9 +529,7 @@ void WindowedPlayer::Impl::handle(const SDL_Event& ev) {
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = nullptr;
-            exposed_ = true;
+            canvas_->lost();
             break;
         case SDL_MOUSEMOTION:
             if (ev.motion.which != SDL_TOUCH_MOUSEID) pointerMove(windowToStage(ev.motion.x, ev.motion.y));
@@ -632,7 +596,7 @@ void WindowedPlayer::Impl::windowEvent(const SDL_WindowEvent& ev) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            exposed_ = true;
+            canvas_->lost();
             break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             readRefreshRate();
@@ -662,7 +626,7 @@ void WindowedPlayer::Impl::setShown(bool s, bool notify) {
     clock_->hold(!s);
     if (hooks_.lifecycle) hooks_.lifecycle(s);
     if (s) {
-        exposed_ = true;
+        canvas_->lost();
         if (notify && !was && active()) stage_->activate();
     }
 }
@@ -672,7 +636,7 @@ void WindowedPlayer::Impl::setShown(bool s, bool notify) {
 Point WindowedPlayer::Impl::windowToStage(double x, double y) const {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    canvas_->outputSize(ow, oh);
     // Window coordinates are points; the drawable is in device pixels.
     double kx = ww > 0 ? static_cast<double>(ow) / ww : 1, ky = wh > 0 ? static_cast<double>(oh) / wh : 1;
     return letterbox().toStage(x * kx, y * ky);
@@ -711,7 +675,7 @@ void WindowedPlayer::Impl::moveCaretTo(Point p, bool extend) {
     auto local = toLocal(*f, p);
     if (!local) return;
     syncEdit();
-    edit_.setCaret(picture_->renderer().textIndexAt(*f, *local), extend);
+    edit_.setCaret(canvas_->picture().renderer().textIndexAt(*f, *local), extend);
     caretSince_ = SteadyClock::now();
 }
 

@@ -396,6 +396,8 @@ struct Broken {
     std::vector<std::pair<std::string, std::string>> extraFiles = {};  // written first: path, bytes
     std::function<void(const fs::path&)> prepare = {};
     Want want;
+    // A fault past a picture's header shows only when pictures are decoded.
+    lp::PictureCheck pictures = lp::PictureCheck::Header;
 };
 
 const std::string kBox = R"("rect": {"width": 4, "height": 4})";
@@ -746,7 +748,18 @@ const std::vector<Broken>& brokenPacks() {
          .file = "lesson.json",
          .edit = ballImage(R"({"file": "images/bad.svg", "width": 4, "height": 4})"),
          .extraFiles = {{"images/bad.svg", "<svg"}},
+         .want = {"lesson.json", "ball", 0, R"("images/bad.svg" does not decode as an SVG picture)"},
+         .pictures = lp::PictureCheck::Decode},
+        {.name = "SvgWithoutSvgElement",
+         .file = "lesson.json",
+         .edit = ballImage(R"({"file": "images/bad.svg", "width": 4, "height": 4})"),
+         .extraFiles = {{"images/bad.svg", kGarbage}},
          .want = {"lesson.json", "ball", 0, R"("images/bad.svg" does not decode as an SVG picture)"}},
+        {.name = "PngWithoutHeader",
+         .file = "lesson.json",
+         .edit = ballImage(R"({"file": "images/bad.png"})"),
+         .extraFiles = {{"images/bad.png", pngHeader(4, 4).substr(0, 12)}},
+         .want = {"lesson.json", "ball", 0, R"("images/bad.png" does not decode as a PNG picture)"}},
         {.name = "SvgWithoutSizeNeedsOne",
          .file = "lesson.json",
          .edit = ballImage(R"({"file": "images/box.svg", "width": 4})"),
@@ -916,7 +929,8 @@ const std::vector<Broken>& brokenPacks() {
          .want = {"lesson.json", "ball", 0, R"("images/huge.png" is 20000 x 20000 pixels)"}},
         {.name = "PictureCutShort",
          .prepare = cut("images/logo.png", 40),
-         .want = {"pack.json", "main", 0, R"("images/logo.png" does not decode as a PNG picture)"}},
+         .want = {"pack.json", "main", 0, R"("images/logo.png" does not decode as a PNG picture)"},
+         .pictures = lp::PictureCheck::Decode},
         {.name = "SoundCutShort",
          .file = "pack.json",
          .edit = R"({"sounds": {"cut": "sounds/cut.flac"}})",
@@ -952,7 +966,7 @@ TEST_P(BrokenPack, EndsTheLoadWithItsFault) {
     else if (!c.file.empty())
         pack.patch(c.file, c.edit);
 
-    auto loaded = lp::loadPack(pack.dir().string());
+    auto loaded = lp::loadPack(pack.dir().string(), c.pictures);
     ASSERT_TRUE(std::holds_alternative<LoadError>(loaded)) << "the broken pack loaded";
     const LoadError& e = std::get<LoadError>(loaded);
     SCOPED_TRACE(e.oneLine());
@@ -965,3 +979,17 @@ TEST_P(BrokenPack, EndsTheLoadWithItsFault) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenPack, testing::ValuesIn(brokenPacks()),
                          [](const testing::TestParamInfo<Broken>& info) { return info.param.name; });
+
+// The player's load reads a picture's header only: a fault past it waits for
+// the picture's first draw, while the course check (Decode) finds it.
+TEST(PackLoader, PicturesBrokenPastTheirHeaderLoadUntilDecoded) {
+    TempPack pack;
+    cut("images/logo.png", 40)(pack.dir());
+    writeFile(pack.dir() / "images" / "bad.svg", "<svg");
+    pack.patch("lesson.json", ballImage(R"({"file": "images/bad.svg", "width": 4, "height": 4})"));
+    auto loaded = lp::loadPack(pack.dir().string());
+    ASSERT_TRUE(std::holds_alternative<PackDef>(loaded)) << describe(loaded);
+    const PackDef& p = std::get<PackDef>(loaded);
+    EXPECT_EQ(as<ImageGraphic>(p.symbol("ball")->items[0].graphic).width, 4);
+    EXPECT_TRUE(std::holds_alternative<LoadError>(lp::loadPack(pack.dir().string(), lp::PictureCheck::Decode)));
+}

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/render/images.h"
 #include "platform/render/renderer.h"
@@ -153,6 +154,31 @@ TEST(Picture, ColourTransformsWorkOnStraightColour) {
     }
 }
 
+// The stage's background is left out under a backdrop that hides it, and
+// only there.
+TEST(Picture, TheBackgroundShowsWhereverTheFirstRectangleLetsItThrough) {
+    const Colour blue{0, 0, 255, 255}, red{255, 0, 0, 255};
+    struct Case {
+        const char* name;
+        Item backdrop;
+        int x, y;
+        Colour shows;
+    } cases[] = {
+        {"covers the stage", rect(0, 0, 200, 100, red), 0, 0, red},
+        {"larger than the stage", rect(-10, -10, 300, 300, red), 199, 99, red},
+        {"half transparent", rect(0, 0, 200, 100, {255, 0, 0, 128}), 5, 5, {128, 0, 127, 255}},
+        {"rounded", rect(0, 0, 200, 100, red, 30), 0, 0, blue},
+        {"smaller", rect(10, 10, 190, 90, red), 5, 5, blue},
+        {"scaled short", placed(rect(0, 0, 200, 100, red), 0, 0, 0.5, 1), 150, 50, blue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Running r(pack({clip("main", {c.backdrop})}, 200, 100, blue));
+        Surface s = shoot(*r.stage, 1.5);
+        EXPECT_LE(channelDiff(pixel(s.get(), c.x * 3 / 2, c.y * 3 / 2), c.shows), 1);
+    }
+}
+
 TEST(Picture, AHiddenClipDrawsNothing) {
     Running r(pack({
         clip("main", {child("holder", "holder")}),
@@ -243,6 +269,34 @@ TEST(Picture, SvgArtIsDrawnSharpAtTheScaleShown) {
     for (auto [x, y] : {std::pair{20, 20}, {59, 59}, {20, 59}, {40, 40}}) EXPECT_EQ(pixel(s.get(), x, y), red);
     for (auto [x, y] : {std::pair{19, 40}, {60, 40}, {40, 19}, {40, 60}}) EXPECT_EQ(pixel(s.get(), x, y), black);
     EXPECT_EQ(pixel(s.get(), 160, 60), (Colour{0, 0, 255, 255}));  // the PNG fills its box
+}
+
+// A picture that passed the pack's header check but does not decode: drawn
+// as nothing, with one line about it however often it is drawn, and the
+// rest of the stage as ever.
+TEST(Picture, APictureThatDoesNotDecodeIsLeftOutWithOneWarning) {
+    TempDir images;
+    std::string dir = writeImages(images);
+    std::string png;
+    std::ifstream(std::filesystem::path(dir) / "blue.png", std::ios::binary) >> std::noskipws >> png;
+    std::ofstream(std::filesystem::path(dir) / "cut.png", std::ios::binary) << png.substr(0, 40);
+    std::ofstream(std::filesystem::path(dir) / "cut.svg") << "<svg";
+    for (const char* broken : {"cut.png", "cut.svg"}) {
+        SCOPED_TRACE(broken);
+        Running r(pack({clip("main", {image(5, 5, 10, 10, broken), image(30, 5, 20, 20, "blue.png")})}, 60, 30,
+                       {0, 0, 0, 255}, dir));
+        std::vector<std::string> lines;
+        Renderer renderer(r.pack);
+        renderer.setWarning([&](const std::string& line) { lines.push_back(line); });
+        Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 60, 30), cairo_surface_destroy);
+        for (int i = 0; i < 3; ++i) renderer.render(*r.stage, s.get());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(std::string("the picture ") + broken + " does not decode as"), std::string::npos)
+            << lines[0];
+        EXPECT_EQ(lines[0].find('\n'), std::string::npos);
+        EXPECT_EQ(pixel(s.get(), 10, 10), (Colour{0, 0, 0, 255}));
+        EXPECT_EQ(pixel(s.get(), 40, 15), (Colour{0, 0, 255, 255}));
+    }
 }
 
 TEST(Picture, RedrawsWhenSomethingVisibleChangedAndOnlyThen) {
