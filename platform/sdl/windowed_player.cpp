@@ -92,6 +92,7 @@ public:
     // Host: the system's outside effects.
     void enterFullScreen() override;
     void toggleFullScreen() override;
+    void coverScreenByHand(bool cover);
     void openUrl(std::string_view url, std::string_view target) override;
     // The debug log: a line on standard error, and the event in the trace.
     void log(std::string_view text) override {
@@ -169,6 +170,8 @@ private:
 
     bool videoUp_ = false;
     bool coversScreen_ = false;  // full screen as a borderless window (no window manager)
+    bool handCovered_ = false;   // --windowed, turned full screen by hand (no window manager)
+    SDL_Rect handRestore_{};     // where that window goes back to
     SDL_Window* window_ = nullptr;
     std::unique_ptr<EventWait> wait_;
     std::unique_ptr<WindowCanvas> canvas_;
@@ -216,8 +219,29 @@ void WindowedPlayer::Impl::toggleFullScreen() {
     trace(events::toggleFullScreen());
     // A borderless window that covers the screen has no other size to go to.
     if (!window_ || coversScreen_) return;
+    if (!windowManagerRuns()) return coverScreenByHand(!handCovered_);
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// With no window manager, SDL's full screen changes what SDL reports but
+// not the X window; so the window itself turns borderless over the screen,
+// and goes back to the place and size it had.
+void WindowedPlayer::Impl::coverScreenByHand(bool cover) {
+    if (cover) {
+        SDL_DisplayMode d{};
+        if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &d) != 0) return;
+        SDL_GetWindowPosition(window_, &handRestore_.x, &handRestore_.y);
+        SDL_GetWindowSize(window_, &handRestore_.w, &handRestore_.h);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, 0, 0);
+        SDL_SetWindowSize(window_, d.w, d.h);
+    } else {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, handRestore_.w, handRestore_.h);
+        SDL_SetWindowPosition(window_, handRestore_.x, handRestore_.y);
+    }
+    handCovered_ = cover;
 }
 
 void WindowedPlayer::Impl::openUrl(std::string_view url, std::string_view target) {

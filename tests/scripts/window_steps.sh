@@ -17,13 +17,14 @@ trap '[ -n "$player_pid" ] && kill $player_pid 2>/dev/null; [ -n "$xvfb_pid" ] &
 start_xvfb "${window_screen:-1920x1080x24}" "$work/xvfb.txt" || { fail "Xvfb did not start: $(tail -1 "$work/xvfb.txt")"; finish; }
 export LSAN_OPTIONS="suppressions=$tests/../tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-# Starts the player in the window on $work/script.txt, with the trace in
-# $work/run.out and its standard error in $work/run.err.
+# Starts the player in the window on $work/script.txt (and the arguments
+# given), with the trace in $work/run.out and its standard error in
+# $work/run.err.
 start_player() {
   : >"$work/in.raw"
   SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null SDL_DISKAUDIOFILEIN="$work/in.raw" \
-    timeout 180 "$player" --trace --script "$work/script.txt" >"$work/run.out" 2>"$work/run.err" &
+    timeout 180 "$player" --trace --script "$work/script.txt" "$@" >"$work/run.out" 2>"$work/run.err" &
   player_pid=$!
 }
 
