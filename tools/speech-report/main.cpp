@@ -22,8 +22,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -192,12 +194,18 @@ int run(int argc, char** argv) {
     const std::vector<Page> pages = readPages(cache);
 
     std::vector<Measured> results(pages.size());
+    // The decoders are made here, one after the other: pocketsphinx opens
+    // and closes its one process-wide log file as each decoder starts, so
+    // decoders started side by side, or while others decode, deadlock in
+    // the C library's stream lock.
+    std::vector<std::unique_ptr<sr::Recognizer>> recognizers;
+    for (int i = 0; i < std::min<int>(jobs, static_cast<int>(pages.size())); ++i)
+        recognizers.push_back(std::make_unique<sr::Recognizer>(model.string()));
     std::atomic<std::size_t> next{0};
     std::mutex errorMutex;
     std::string error;
-    auto worker = [&] {
+    auto worker = [&](sr::Recognizer& rec) {
         try {
-            sr::Recognizer rec(model.string());
             for (std::size_t i; (i = next++) < pages.size();) results[i] = measure(pages[i], rec);
         } catch (const std::exception& e) {
             std::lock_guard lock(errorMutex);
@@ -206,7 +214,7 @@ int run(int argc, char** argv) {
         }
     };
     std::vector<std::thread> threads;
-    for (int i = 0; i < std::min<int>(jobs, static_cast<int>(pages.size())); ++i) threads.emplace_back(worker);
+    for (auto& rec : recognizers) threads.emplace_back(worker, std::ref(*rec));
     for (auto& t : threads) t.join();
     if (!error.empty()) throw std::runtime_error(error);
     if (!details.empty()) {
