@@ -1,6 +1,6 @@
 // The speech report's yardsticks on sounds whose answer is known: the pitch
 // of a tone, the movement at the end of a gliding one, where a sound is
-// loud, and the word error count.
+// loud, the words as they are compared, and the word error count.
 
 #include <gtest/gtest.h>
 
@@ -56,6 +56,20 @@ TEST(SpeechMeasures, WordErrors) {
     using W = std::vector<std::string>;
     EXPECT_EQ(sr::comparableWords("Certainly, that's twenty-four pounds!"),
               (W{"certainly", "that's", "twenty", "four", "pounds"}));
+    // The text and what an American model writes for the same words compare
+    // equal: spelling, titles, contractions written out; other words do not.
+    const std::vector<std::pair<std::string, std::string>> same{
+        {"The colour is grey, Mrs Green.", "the color is gray missus green"},
+        {"Three kilometres from the centre. OK?", "three kilometers from the center okay"},
+        {"I'm sure they're here; it isn't far.", "i am sure they are here it is not far"},
+        {"We'll practise. I cannot come.", "we will practice i can't come"},
+        {"It's not far, you're not late.", "it isn't far you are not late"},
+        {"Only some medicine from the chemist's.", "only some medicine from the chemists"},
+    };
+    for (const auto& [text, heard] : same) EXPECT_EQ(sr::comparableWords(text), sr::comparableWords(heard)) << text;
+    EXPECT_EQ(sr::comparableWords("I am here, Mr Brown"), (W{"i'm", "here", "mister", "brown"}));
+    EXPECT_NE(sr::comparableWords("They're older"), sr::comparableWords("there are older"));
+    EXPECT_NE(sr::comparableWords("the hour"), sr::comparableWords("the her"));
     const std::vector<std::tuple<std::string, std::string, int>> cases{
         {"of course", "of course", 0},
         {"of course", "of chorus", 1},                 // a substitution

@@ -85,7 +85,7 @@ std::vector<float> resample(const std::vector<float>& in, int from, int to) {
     d.data_out = out.data();
     d.output_frames = static_cast<long>(out.size());
     d.src_ratio = static_cast<double>(to) / from;
-    if (src_simple(&d, SRC_SINC_MEDIUM_QUALITY, 1) != 0) throw std::runtime_error("resampling failed");
+    if (src_simple(&d, SRC_SINC_BEST_QUALITY, 1) != 0) throw std::runtime_error("resampling failed");
     out.resize(static_cast<std::size_t>(d.output_frames_gen));
     return out;
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "tools/speech-report/word_forms.h"
+
 namespace sr {
 
 Sounding soundingSpan(const std::vector<float>& samples, int rate, long long from, long long to, double floorDb) {
@@ -27,17 +29,23 @@ Sounding soundingSpan(const std::vector<float>& samples, int rate, long long fro
 std::vector<std::string> comparableWords(const std::string& text) {
     std::vector<std::string> out;
     std::string w;
+    auto put = [&](const std::string& word) {
+        std::size_t at = 0;
+        for (std::size_t space; (space = word.find(' ', at)) != std::string::npos; at = space + 1)
+            out.push_back(word.substr(at, space - at));
+        out.push_back(word.substr(at));
+    };
     for (unsigned char c : text + " ") {
         if (std::isalnum(c) || c == '\'') {
             w += static_cast<char>(std::tolower(c));
         } else if (!w.empty()) {
             while (!w.empty() && w.back() == '\'') w.pop_back();
             while (!w.empty() && w.front() == '\'') w.erase(0, 1);
-            if (!w.empty()) out.push_back(w);
+            if (!w.empty()) put(commonSpelling(w));
             w.clear();
         }
     }
-    return out;
+    return joinContractions(out);
 }
 
 int wordErrors(const std::vector<std::string>& ref, const std::vector<std::string>& hyp) {

@@ -16,7 +16,8 @@ struct Sounding {
 Sounding soundingSpan(const std::vector<float>& samples, int rate, long long from, long long to, double floorDb);
 
 // The words of a text as they are compared: lower case, apostrophes kept,
-// hyphens and other marks break words.
+// hyphens and other marks break words, and each word in its common form
+// (tools/speech-report/word_forms.h).
 std::vector<std::string> comparableWords(const std::string& text);
 
 // The word edit distance (substitutions, insertions, deletions) between a
