@@ -1,10 +1,13 @@
 // The speech report's yardsticks on sounds whose answer is known: the pitch
 // of a tone, the movement at the end of a gliding one, where a sound is
-// loud, the words as they are compared, and the word error count.
+// loud, the signs of processing artefacts, the words as they are compared,
+// and the word error count.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "tools/coursebuild/pitch.h"
@@ -50,6 +53,28 @@ TEST(SpeechMeasures, WhereASoundIsLoud) {
     EXPECT_NEAR(got.last, kRate / 2 + kRate / 4, kRate / 100);
     const sr::Sounding none = sr::soundingSpan(s, kRate, 0, kRate / 4, -45);
     EXPECT_EQ(none.first, none.last);
+}
+
+TEST(SpeechMeasures, ArtefactsOfProcessing) {
+    // A clean tone is far more harmonic than the same tone in noise, and a
+    // click is a step far above the tone's own.
+    std::vector<float> clean = tone(150, 1.0), noisy = clean;
+    std::uint32_t seed = 7;
+    for (float& x : noisy) {
+        seed = seed * 1664525u + 1013904223u;
+        x += 0.15f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+    }
+    auto hnr = [](const std::vector<float>& s) {
+        std::vector<double> v = sr::harmonicity(s, kRate, cb::pitchTrack(s, kRate));
+        std::sort(v.begin(), v.end());
+        return v.empty() ? NAN : v[v.size() / 2];
+    };
+    EXPECT_GT(hnr(clean), 20);
+    EXPECT_LT(hnr(noisy), hnr(clean) - 10);
+    EXPECT_TRUE(sr::harmonicity(clean, kRate, {}).empty());
+    std::vector<float> clicked = clean;
+    clicked[kRate / 2] += 0.8f;
+    EXPECT_GT(sr::largestStep(clicked), sr::largestStep(clean) + 10);
 }
 
 TEST(SpeechMeasures, WordErrors) {

@@ -2,8 +2,10 @@
 // voice, as a listener would meet it: how well a recognizer with a generic
 // model understands it (word error rate), its pitch, pace, the pauses
 // between the sentences of a line, the pitch movement at the end of yes/no
-// questions and of statements, and its loudness and peak. Prints a
-// Markdown table.
+// questions and of statements, its loudness and peak, and two signs of
+// processing artefacts: the harmonic-to-noise ratio of its voiced frames
+// (a rough or phasey pitch shift lowers it) and the largest sample step (a
+// click). Prints a Markdown table.
 //
 //   speech-report --cache DIR [--details FILE] [--model DIR] [--jobs N]
 //
@@ -58,7 +60,8 @@ struct Measured {  // one page
     std::vector<double> statements;  // final movement of each statement
     std::vector<double> falls;       // final movement of each wh-question
     std::vector<double> pitch;       // voiced pitch frames
-    double peakDb = -200;
+    std::vector<double> hnr;         // harmonicity of the voiced frames
+    double peakDb = -200, stepDb = -200;
     std::string reference, heard;
     std::vector<float> samples;  // kept for the loudness of the voice
     int rate = 0;
@@ -129,6 +132,8 @@ Measured measure(const Page& p, sr::Recognizer& rec) {
         const std::vector<double> track = cb::pitchTrack(part, m.rate);
         for (double f : track)
             if (f > 0) m.pitch.push_back(f);
+        const std::vector<double> hnr = sr::harmonicity(part, m.rate, track);
+        m.hnr.insert(m.hnr.end(), hnr.begin(), hnr.end());
         const double move = cb::finalMovement(track);
         if (std::isfinite(move)) {
             if (sp.tune == "rising") m.rises.push_back(move);
@@ -143,6 +148,7 @@ Measured measure(const Page& p, sr::Recognizer& rec) {
         }
     }
     for (float x : m.samples) m.peakDb = std::max(m.peakDb, 20 * std::log10(std::fabs(x) + 1e-12));
+    m.stepDb = sr::largestStep(m.samples);
     const std::vector<std::string> ref = sr::comparableWords(text);
     const std::string heard = rec.recognize(resample(m.samples, m.rate, 16000));
     m.reference = text;
@@ -227,8 +233,8 @@ int run(int argc, char** argv) {
     struct Voice {
         std::set<std::string> speakers;
         int sentences = 0, words = 0, errors = 0;
-        double seconds = 0, peakDb = -200;
-        std::vector<double> pauses, rises, statements, falls, pitch;
+        double seconds = 0, peakDb = -200, stepDb = -200;
+        std::vector<double> pauses, rises, statements, falls, pitch, hnr;
         ebur128_state* meter = nullptr;
     };
     std::map<std::string, Voice> voices;
@@ -242,6 +248,8 @@ int run(int argc, char** argv) {
             v->errors += m.errors;
             v->seconds += m.seconds;
             v->peakDb = std::max(v->peakDb, m.peakDb);
+            v->stepDb = std::max(v->stepDb, m.stepDb);
+            v->hnr.insert(v->hnr.end(), m.hnr.begin(), m.hnr.end());
             v->pauses.insert(v->pauses.end(), m.pauses.begin(), m.pauses.end());
             v->rises.insert(v->rises.end(), m.rises.begin(), m.rises.end());
             v->statements.insert(v->statements.end(), m.statements.begin(), m.statements.end());
@@ -256,8 +264,8 @@ int run(int argc, char** argv) {
     std::printf(
         "| voice | speakers | lines | word error rate | median F0 | words a minute | pause between sentences "
         "(median, shortest) | yes/no questions: final movement (median), rising ≥ 3 st | wh-questions: final "
-        "movement | statements: final movement | loudness | peak |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+        "movement | statements: final movement | loudness | peak | harmonicity (median) | largest sample step |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (auto& [name, v] : voices) {
         std::string speakers;
         if (name != "all voices")
@@ -269,14 +277,15 @@ int run(int argc, char** argv) {
         }
         const double shortest = v.pauses.empty() ? NAN : *std::min_element(v.pauses.begin(), v.pauses.end());
         std::printf(
-            "| %s | %s | %d | %s | %s | %s | %s, %s | %s, %s (%zu) | %s (%zu) | %s (%zu) | %s | %s |\n", name.c_str(),
-            speakers.c_str(), v.sentences, fmt("%.1f %%", v.words ? 100.0 * v.errors / v.words : NAN).c_str(),
-            fmt("%.0f Hz", median(v.pitch)).c_str(),
+            "| %s | %s | %d | %s | %s | %s | %s, %s | %s, %s (%zu) | %s (%zu) | %s (%zu) | %s | %s | %s | %s |\n",
+            name.c_str(), speakers.c_str(), v.sentences,
+            fmt("%.1f %%", v.words ? 100.0 * v.errors / v.words : NAN).c_str(), fmt("%.0f Hz", median(v.pitch)).c_str(),
             fmt("%.0f", v.seconds > 0 ? v.words / v.seconds * 60 : NAN).c_str(),
             fmt("%.2f s", median(v.pauses)).c_str(), fmt("%.2f s", shortest).c_str(),
             fmt("%+.1f st", median(v.rises)).c_str(), fmt("%.0f %%", share(v.rises, 3)).c_str(), v.rises.size(),
             fmt("%+.1f st", median(v.falls)).c_str(), v.falls.size(), fmt("%+.1f st", median(v.statements)).c_str(),
-            v.statements.size(), fmt("%.1f LUFS", lufs).c_str(), fmt("%.1f dBFS", v.peakDb).c_str());
+            v.statements.size(), fmt("%.1f LUFS", lufs).c_str(), fmt("%.1f dBFS", v.peakDb).c_str(),
+            fmt("%.1f dB", median(v.hnr)).c_str(), fmt("%.1f dBFS", v.stepDb).c_str());
     }
     return 0;
 }

@@ -26,6 +26,38 @@ Sounding soundingSpan(const std::vector<float>& samples, int rate, long long fro
     return s;
 }
 
+std::vector<double> harmonicity(const std::vector<float>& samples, int rate, const std::vector<double>& track) {
+    const auto hop = static_cast<std::size_t>(0.010 * rate), window = static_cast<std::size_t>(0.040 * rate);
+    std::vector<double> out;
+    for (std::size_t k = 0; k < track.size(); ++k) {
+        if (track[k] <= 0) continue;
+        const auto period = static_cast<std::size_t>(std::lround(rate / track[k]));
+        const std::size_t at = k * hop;
+        if (period < 2 || at + window + period + 2 > samples.size()) continue;
+        double best = 0;
+        for (std::size_t lag = period - 1; lag <= period + 1; ++lag) {
+            double xy = 0, xx = 0, yy = 0;
+            for (std::size_t i = at; i < at + window; ++i) {
+                const double x = samples[i], y = samples[i + lag];
+                xy += x * y;
+                xx += x * x;
+                yy += y * y;
+            }
+            if (xx > 0 && yy > 0) best = std::max(best, xy / std::sqrt(xx * yy));
+        }
+        const double r = std::clamp(best, 1e-6, 1 - 1e-6);
+        out.push_back(10 * std::log10(r / (1 - r)));
+    }
+    return out;
+}
+
+double largestStep(const std::vector<float>& samples) {
+    double step = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i)
+        step = std::max(step, std::fabs(static_cast<double>(samples[i]) - samples[i - 1]));
+    return 20 * std::log10(step + 1e-12);
+}
+
 std::vector<std::string> comparableWords(const std::string& text) {
     std::vector<std::string> out;
     std::string w;
