@@ -1,10 +1,13 @@
 // The speech report's yardsticks on sounds whose answer is known: the pitch
 // of a tone, the movement at the end of a gliding one, where a sound is
-// loud, and the word error count.
+// loud, the signs of processing artefacts, the words as they are compared,
+// and the word error count.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "tools/coursebuild/pitch.h"
@@ -52,10 +55,46 @@ TEST(SpeechMeasures, WhereASoundIsLoud) {
     EXPECT_EQ(none.first, none.last);
 }
 
+TEST(SpeechMeasures, ArtefactsOfProcessing) {
+    // A clean tone is far more harmonic than the same tone in noise, and a
+    // click is a step far above the tone's own.
+    std::vector<float> clean = tone(150, 1.0), noisy = clean;
+    std::uint32_t seed = 7;
+    for (float& x : noisy) {
+        seed = seed * 1664525u + 1013904223u;
+        x += 0.15f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+    }
+    auto hnr = [](const std::vector<float>& s) {
+        std::vector<double> v = sr::harmonicity(s, kRate, cb::pitchTrack(s, kRate));
+        std::sort(v.begin(), v.end());
+        return v.empty() ? NAN : v[v.size() / 2];
+    };
+    EXPECT_GT(hnr(clean), 20);
+    EXPECT_LT(hnr(noisy), hnr(clean) - 10);
+    EXPECT_TRUE(sr::harmonicity(clean, kRate, {}).empty());
+    std::vector<float> clicked = clean;
+    clicked[kRate / 2] += 0.8f;
+    EXPECT_GT(sr::largestStep(clicked), sr::largestStep(clean) + 10);
+}
+
 TEST(SpeechMeasures, WordErrors) {
     using W = std::vector<std::string>;
     EXPECT_EQ(sr::comparableWords("Certainly, that's twenty-four pounds!"),
               (W{"certainly", "that's", "twenty", "four", "pounds"}));
+    // The text and what an American model writes for the same words compare
+    // equal: spelling, titles, contractions written out; other words do not.
+    const std::vector<std::pair<std::string, std::string>> same{
+        {"The colour is grey, Mrs Green.", "the color is gray missus green"},
+        {"Three kilometres from the centre. OK?", "three kilometers from the center okay"},
+        {"I'm sure they're here; it isn't far.", "i am sure they are here it is not far"},
+        {"We'll practise. I cannot come.", "we will practice i can't come"},
+        {"It's not far, you're not late.", "it isn't far you are not late"},
+        {"Only some medicine from the chemist's.", "only some medicine from the chemists"},
+    };
+    for (const auto& [text, heard] : same) EXPECT_EQ(sr::comparableWords(text), sr::comparableWords(heard)) << text;
+    EXPECT_EQ(sr::comparableWords("I am here, Mr Brown"), (W{"i'm", "here", "mister", "brown"}));
+    EXPECT_NE(sr::comparableWords("They're older"), sr::comparableWords("there are older"));
+    EXPECT_NE(sr::comparableWords("the hour"), sr::comparableWords("the her"));
     const std::vector<std::tuple<std::string, std::string, int>> cases{
         {"of course", "of course", 0},
         {"of course", "of chorus", 1},                 // a substitution

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -23,7 +24,6 @@ extern "C" {
 #include <flite/flite.h>
 cst_voice* register_cmu_us_rms(const char* voxdir);
 cst_voice* register_cmu_us_awb(const char* voxdir);
-cst_voice* register_cmu_us_kal16(const char* voxdir);
 cst_voice* register_cmu_us_slt(const char* voxdir);
 cst_lexicon* cmu_lex_init(void);
 }
@@ -40,33 +40,34 @@ namespace fs = std::filesystem;
 // its stretch becomes the HTS engine's speed ("-r", its inverse).
 //
 // Debian has one woman's voice for English (slt, as an HTS voice in
-// Festival and as a unit-selection voice in flite) and a few men (rms, awb,
-// kal in flite; the Festival diphone voices kal and ked sound far more
-// mechanical, and the recognizer of the speech report understood ked worst
-// of all, so they are not used). The other voices are these with another
-// pitch and another vocal-tract length: the pitch moves in semitones with
-// the formants kept, and the formants move on their own by up to 15 %, as
-// between two people of the same sex. The speech report's recognizer
-// understands slt better with its pitch and formants lower and the men
-// with their formants a little higher, and worse the higher a voice's pitch
-// goes, so the changes lean that way (docs/course-audio.md has the trials).
+// Festival and as a clustergen voice in flite) and a few men (rms, awb and
+// kal in flite; kal and the Festival diphone voices kal and ked sound far
+// more mechanical and the speech report's recognizer understood them worst,
+// so they are not used). The other voices are these with another pitch and
+// another vocal-tract length. Where the engine can, it makes the pitch
+// itself (flite's clustergen slt aims its intonation at engineF0); else the
+// pitch moves after synthesis in semitones with the formants kept. The
+// formants move on their own by up to 16 %, as between two people of the
+// same sex. The recognizer understands slt far better with its formants
+// lower (0.84 to 0.92) and the men with theirs a little higher, so the
+// changes lean that way (docs/course-audio.md has the trials). Any two
+// voices of one sex lie at least a semitone apart in median pitch or 0.04
+// apart in formant factor.
 const std::vector<Voice>& voices() {
     static const std::vector<Voice> all{
         {"slt", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, -0.5, 0.93, "clear, mid-pitched"},
-        {"slt-bright", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, 1.0, 0.91, "higher and lighter"},
-        {"slt-high", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, 2.5, 0.88, "high, young"},
-        {"slt-warm", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, -1.5, 0.90, "lower and fuller"},
-        {"slt-round", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, 0.5, 0.87, "rounder, darker"},
+        {"slt-warm", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, -2.5, 0.89, "lower and fuller"},
         {"slt-mature", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, -0.3, 0.85, "an older woman"},
-        {"slt-unit", 'W', Engine::Flite, "cmu_us_slt", 1.48, 0, 0.92, "the same woman recorded another way"},
-        {"rms", 'M', Engine::Flite, "cmu_us_rms", 1.33, 0, 1.03, "low, calm"},
+        {"slt-unit", 'W', Engine::Flite, "cmu_us_slt", 1.48, 0, 0.92, "lighter, the same woman recorded another way",
+         192},
+        {"slt-clear", 'W', Engine::Flite, "cmu_us_slt", 1.48, 0, 0.84, "darker and rounder", 185},
+        {"slt-bright", 'W', Engine::Flite, "cmu_us_slt", 1.48, 0, 0.88, "high and bright", 205},
+        {"rms-deep", 'M', Engine::Flite, "cmu_us_rms", 1.33, -1.5, 1.05, "deep, calm"},
+        {"rms", 'M', Engine::Flite, "cmu_us_rms", 1.33, 0, 1.06, "low, even"},
         {"rms-light", 'M', Engine::Flite, "cmu_us_rms", 1.33, 1.5, 1.06, "lighter"},
         {"rms-young", 'M', Engine::Flite, "cmu_us_rms", 1.33, 3.0, 1.08, "higher, a younger man"},
         {"rms-bright", 'M', Engine::Flite, "cmu_us_rms", 1.33, 4.5, 1.10, "high and light, a young man"},
         {"awb", 'M', Engine::Flite, "cmu_us_awb", 1.44, 0, 1.02, "Scottish, mid-pitched"},
-        {"kal", 'M', Engine::Flite, "cmu_us_kal16", 1.58, 0, 1.04, "even, American"},
-        {"kal-soft", 'M', Engine::Flite, "cmu_us_kal16", 1.58, -1.0, 1.08, "kal, softer and rounder"},
-        {"kal-bright", 'M', Engine::Flite, "cmu_us_kal16", 1.58, 2.0, 1.06, "kal, higher and brighter"},
     };
     return all;
 }
@@ -79,7 +80,7 @@ const Voice* findVoice(const std::string& name) {
 
 const Voice& defaultVoice(const std::string& code) {
     const bool second = code.size() > 1 && code[1] != '1';
-    return *findVoice(code[0] == 'W' ? (second ? "slt-warm" : "slt") : (second ? "kal" : "rms"));
+    return *findVoice(code[0] == 'W' ? (second ? "slt-warm" : "slt") : (second ? "rms-deep" : "rms"));
 }
 
 std::string voiceSettings(const Voice& v) {
@@ -87,6 +88,7 @@ std::string voiceSettings(const Voice& v) {
     std::ostringstream s;
     s << v.name << '/' << engines[static_cast<int>(v.engine)] << '/' << v.engineVoice << "/stretch " << v.stretch
       << "/semitones " << v.semitones << "/formants " << v.formants;
+    if (v.engineF0 > 0) s << "/engine f0 " << v.engineF0;
     return s.str();
 }
 
@@ -140,7 +142,6 @@ cst_voice* fliteVoice(const std::string& name) {
         flite_init();
         all["cmu_us_rms"] = register_cmu_us_rms(nullptr);
         all["cmu_us_awb"] = register_cmu_us_awb(nullptr);
-        all["cmu_us_kal16"] = register_cmu_us_kal16(nullptr);
         all["cmu_us_slt"] = register_cmu_us_slt(nullptr);
         ready = true;
     }
@@ -154,6 +155,19 @@ Sound fliteSynthesize(const Voice& v, const std::string& text) {
     cst_voice* voice = fliteVoice(v.engineVoice);
     if (!voice) throw std::runtime_error(std::string("flite has no voice ") + v.engineVoice);
     feat_set_float(voice->features, "duration_stretch", static_cast<float>(v.stretch));
+    // The engine voice is shared by the voices made from it: each sets its
+    // own pitch target or puts the engine's own back.
+    static std::map<cst_voice*, std::optional<float>> ownF0;  // nullopt: the voice sets none
+    if (!ownF0.count(voice))
+        ownF0[voice] = feat_present(voice->features, "int_f0_target_mean")
+                           ? std::optional<float>(feat_float(voice->features, "int_f0_target_mean"))
+                           : std::nullopt;
+    if (v.engineF0 > 0)
+        feat_set_float(voice->features, "int_f0_target_mean", static_cast<float>(v.engineF0));
+    else if (ownF0[voice])
+        feat_set_float(voice->features, "int_f0_target_mean", *ownF0[voice]);
+    else
+        feat_remove(voice->features, "int_f0_target_mean");
     // flite draws the noise of unvoiced sounds from the C library's rand(),
     // so a sentence would sound a little different after every other one
     // spoken before it in this process, and the clip (and its trimmed

@@ -27,13 +27,17 @@ struct Voice {
     double semitones;         // pitch shift after synthesis (0: none)
     double formants;          // formant scale after synthesis (1: the voice's own; >1: a smaller person)
     const char* character;    // a few words on how it sounds, for the course's notes
+    // flite: the mean pitch (Hz) the engine itself aims its intonation at,
+    // so that the vocoder makes the pitch instead of a shift after it (0:
+    // the voice's own).
+    double engineF0 = 0;
 };
 
 // All voices; nullptr for an unknown name.
 const Voice* findVoice(const std::string& name);
 const std::vector<Voice>& voices();
 // The voice of a speaker code when the lesson names none: W1 -> slt,
-// other women -> slt-warm, M1 -> rms, other men -> kal.
+// other women -> slt-warm, M1 -> rms, other men -> rms-deep.
 const Voice& defaultVoice(const std::string& code);
 // Everything about a voice that shapes its sound, for the cache key.
 std::string voiceSettings(const Voice& v);

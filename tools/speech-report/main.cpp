@@ -2,8 +2,10 @@
 // voice, as a listener would meet it: how well a recognizer with a generic
 // model understands it (word error rate), its pitch, pace, the pauses
 // between the sentences of a line, the pitch movement at the end of yes/no
-// questions and of statements, and its loudness and peak. Prints a
-// Markdown table.
+// questions and of statements, its loudness and peak, and two signs of
+// processing artefacts: the harmonic-to-noise ratio of its voiced frames
+// (a rough or phasey pitch shift lowers it) and the largest sample step (a
+// click). Prints a Markdown table.
 //
 //   speech-report --cache DIR [--details FILE] [--model DIR] [--jobs N]
 //
@@ -22,8 +24,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -56,7 +60,8 @@ struct Measured {  // one page
     std::vector<double> statements;  // final movement of each statement
     std::vector<double> falls;       // final movement of each wh-question
     std::vector<double> pitch;       // voiced pitch frames
-    double peakDb = -200;
+    std::vector<double> hnr;         // harmonicity of the voiced frames
+    double peakDb = -200, stepDb = -200;
     std::string reference, heard;
     std::vector<float> samples;  // kept for the loudness of the voice
     int rate = 0;
@@ -83,7 +88,7 @@ std::vector<float> resample(const std::vector<float>& in, int from, int to) {
     d.data_out = out.data();
     d.output_frames = static_cast<long>(out.size());
     d.src_ratio = static_cast<double>(to) / from;
-    if (src_simple(&d, SRC_SINC_MEDIUM_QUALITY, 1) != 0) throw std::runtime_error("resampling failed");
+    if (src_simple(&d, SRC_SINC_BEST_QUALITY, 1) != 0) throw std::runtime_error("resampling failed");
     out.resize(static_cast<std::size_t>(d.output_frames_gen));
     return out;
 }
@@ -127,6 +132,8 @@ Measured measure(const Page& p, sr::Recognizer& rec) {
         const std::vector<double> track = cb::pitchTrack(part, m.rate);
         for (double f : track)
             if (f > 0) m.pitch.push_back(f);
+        const std::vector<double> hnr = sr::harmonicity(part, m.rate, track);
+        m.hnr.insert(m.hnr.end(), hnr.begin(), hnr.end());
         const double move = cb::finalMovement(track);
         if (std::isfinite(move)) {
             if (sp.tune == "rising") m.rises.push_back(move);
@@ -141,6 +148,7 @@ Measured measure(const Page& p, sr::Recognizer& rec) {
         }
     }
     for (float x : m.samples) m.peakDb = std::max(m.peakDb, 20 * std::log10(std::fabs(x) + 1e-12));
+    m.stepDb = sr::largestStep(m.samples);
     const std::vector<std::string> ref = sr::comparableWords(text);
     const std::string heard = rec.recognize(resample(m.samples, m.rate, 16000));
     m.reference = text;
@@ -192,12 +200,18 @@ int run(int argc, char** argv) {
     const std::vector<Page> pages = readPages(cache);
 
     std::vector<Measured> results(pages.size());
+    // The decoders are made here, one after the other: pocketsphinx opens
+    // and closes its one process-wide log file as each decoder starts, so
+    // decoders started side by side, or while others decode, deadlock in
+    // the C library's stream lock.
+    std::vector<std::unique_ptr<sr::Recognizer>> recognizers;
+    for (int i = 0; i < std::min<int>(jobs, static_cast<int>(pages.size())); ++i)
+        recognizers.push_back(std::make_unique<sr::Recognizer>(model.string()));
     std::atomic<std::size_t> next{0};
     std::mutex errorMutex;
     std::string error;
-    auto worker = [&] {
+    auto worker = [&](sr::Recognizer& rec) {
         try {
-            sr::Recognizer rec(model.string());
             for (std::size_t i; (i = next++) < pages.size();) results[i] = measure(pages[i], rec);
         } catch (const std::exception& e) {
             std::lock_guard lock(errorMutex);
@@ -206,7 +220,7 @@ int run(int argc, char** argv) {
         }
     };
     std::vector<std::thread> threads;
-    for (int i = 0; i < std::min<int>(jobs, static_cast<int>(pages.size())); ++i) threads.emplace_back(worker);
+    for (auto& rec : recognizers) threads.emplace_back(worker, std::ref(*rec));
     for (auto& t : threads) t.join();
     if (!error.empty()) throw std::runtime_error(error);
     if (!details.empty()) {
@@ -219,8 +233,8 @@ int run(int argc, char** argv) {
     struct Voice {
         std::set<std::string> speakers;
         int sentences = 0, words = 0, errors = 0;
-        double seconds = 0, peakDb = -200;
-        std::vector<double> pauses, rises, statements, falls, pitch;
+        double seconds = 0, peakDb = -200, stepDb = -200;
+        std::vector<double> pauses, rises, statements, falls, pitch, hnr;
         ebur128_state* meter = nullptr;
     };
     std::map<std::string, Voice> voices;
@@ -234,6 +248,8 @@ int run(int argc, char** argv) {
             v->errors += m.errors;
             v->seconds += m.seconds;
             v->peakDb = std::max(v->peakDb, m.peakDb);
+            v->stepDb = std::max(v->stepDb, m.stepDb);
+            v->hnr.insert(v->hnr.end(), m.hnr.begin(), m.hnr.end());
             v->pauses.insert(v->pauses.end(), m.pauses.begin(), m.pauses.end());
             v->rises.insert(v->rises.end(), m.rises.begin(), m.rises.end());
             v->statements.insert(v->statements.end(), m.statements.begin(), m.statements.end());
@@ -248,8 +264,8 @@ int run(int argc, char** argv) {
     std::printf(
         "| voice | speakers | lines | word error rate | median F0 | words a minute | pause between sentences "
         "(median, shortest) | yes/no questions: final movement (median), rising ≥ 3 st | wh-questions: final "
-        "movement | statements: final movement | loudness | peak |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+        "movement | statements: final movement | loudness | peak | harmonicity (median) | largest sample step |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (auto& [name, v] : voices) {
         std::string speakers;
         if (name != "all voices")
@@ -261,14 +277,15 @@ int run(int argc, char** argv) {
         }
         const double shortest = v.pauses.empty() ? NAN : *std::min_element(v.pauses.begin(), v.pauses.end());
         std::printf(
-            "| %s | %s | %d | %s | %s | %s | %s, %s | %s, %s (%zu) | %s (%zu) | %s (%zu) | %s | %s |\n", name.c_str(),
-            speakers.c_str(), v.sentences, fmt("%.1f %%", v.words ? 100.0 * v.errors / v.words : NAN).c_str(),
-            fmt("%.0f Hz", median(v.pitch)).c_str(),
+            "| %s | %s | %d | %s | %s | %s | %s, %s | %s, %s (%zu) | %s (%zu) | %s (%zu) | %s | %s | %s | %s |\n",
+            name.c_str(), speakers.c_str(), v.sentences,
+            fmt("%.1f %%", v.words ? 100.0 * v.errors / v.words : NAN).c_str(), fmt("%.0f Hz", median(v.pitch)).c_str(),
             fmt("%.0f", v.seconds > 0 ? v.words / v.seconds * 60 : NAN).c_str(),
             fmt("%.2f s", median(v.pauses)).c_str(), fmt("%.2f s", shortest).c_str(),
             fmt("%+.1f st", median(v.rises)).c_str(), fmt("%.0f %%", share(v.rises, 3)).c_str(), v.rises.size(),
             fmt("%+.1f st", median(v.falls)).c_str(), v.falls.size(), fmt("%+.1f st", median(v.statements)).c_str(),
-            v.statements.size(), fmt("%.1f LUFS", lufs).c_str(), fmt("%.1f dBFS", v.peakDb).c_str());
+            v.statements.size(), fmt("%.1f LUFS", lufs).c_str(), fmt("%.1f dBFS", v.peakDb).c_str(),
+            fmt("%.1f dB", median(v.hnr)).c_str(), fmt("%.1f dBFS", v.stepDb).c_str());
     }
     return 0;
 }

@@ -15,8 +15,19 @@ struct Sounding {
 };
 Sounding soundingSpan(const std::vector<float>& samples, int rate, long long from, long long to, double floorDb);
 
+// The harmonic-to-noise ratio (dB) of each voiced frame of a pitch track
+// (cb::pitchTrack's frames: 40 ms every 10 ms): how much of the frame
+// repeats at its pitch period. Roughness or phasiness from a pitch shift
+// lowers it against the unshifted voice.
+std::vector<double> harmonicity(const std::vector<float>& samples, int rate, const std::vector<double>& track);
+
+// The largest step between neighbouring samples, in dB of full scale: a
+// click stands out far above the steps of speech.
+double largestStep(const std::vector<float>& samples);
+
 // The words of a text as they are compared: lower case, apostrophes kept,
-// hyphens and other marks break words.
+// hyphens and other marks break words, and each word in its common form
+// (tools/speech-report/word_forms.h).
 std::vector<std::string> comparableWords(const std::string& text);
 
 // The word edit distance (substitutions, insertions, deletions) between a

@@ -1,10 +1,12 @@
 #include "tools/speech-report/recognizer.h"
 
+#include <err.h>
 #include <pocketsphinx.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 
 namespace sr {
@@ -19,8 +21,13 @@ Recognizer::Recognizer(const std::string& modelDir) : impl_(std::make_unique<Imp
                       dict = modelDir + "/cmudict-en-us.dict";
     for (const std::string& f : {hmm, lm, dict})
         if (!std::filesystem::exists(f)) throw std::runtime_error(f + ": missing (install pocketsphinx-en-us)");
-    impl_->config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict", dict.c_str(),
-                                "-logfn", "/dev/null", nullptr);
+    // pocketsphinx logs to one process-wide stream; it is silenced once
+    // here rather than given a log file per decoder, which it would open
+    // and close under the feet of the decoders already running.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { err_set_logfp(nullptr); });
+    impl_->config =
+        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict", dict.c_str(), nullptr);
     if (impl_->config) impl_->decoder = ps_init(impl_->config);
     if (!impl_->decoder) {
         if (impl_->config) cmd_ln_free_r(impl_->config);
@@ -37,7 +44,11 @@ std::string Recognizer::recognize(const std::vector<float>& samples) {
     std::vector<int16> pcm(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i)
         pcm[i] = static_cast<int16>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767));
-    if (ps_start_utt(impl_->decoder) < 0) throw std::runtime_error("pocketsphinx could not start an utterance");
+    // Each clip is a stream of its own: the decoder's noise estimate starts
+    // afresh instead of carrying over from whichever clip came before, which
+    // made the words heard depend on the order of the clips.
+    if (ps_start_stream(impl_->decoder) < 0 || ps_start_utt(impl_->decoder) < 0)
+        throw std::runtime_error("pocketsphinx could not start an utterance");
     ps_process_raw(impl_->decoder, pcm.data(), pcm.size(), FALSE, TRUE);
     ps_end_utt(impl_->decoder);
     int32 score = 0;

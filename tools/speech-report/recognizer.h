@@ -2,7 +2,8 @@
 // Debian's pocketsphinx with its generic US English model (acoustic model,
 // language model and dictionary of pocketsphinx-en-us): what a listener
 // with no knowledge of the text would make of a sentence. One decoder per
-// thread.
+// thread, made one after the other (pocketsphinx's start-up is not safe
+// to run side by side). Each call hears its samples alone.
 
 #include <memory>
 #include <string>
