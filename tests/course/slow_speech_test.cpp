@@ -1,7 +1,8 @@
 // Lesson 1 played at 85 % and 70 %, as the headless player plays it: in the
 // mix it writes, each sentence's speech lies between its label and its cue
 // (measured as the tracks are at full speed), and nothing sounds while no
-// track stands between a label and its cue.
+// track stands between a label and its cue; and no sentence starts with a
+// click or a burst its file does not have.
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -33,6 +34,18 @@ std::vector<float> leftChannel(const std::string& path, int& rate) {
     std::vector<float> out;
     for (std::size_t i = 0; i < all.size(); i += static_cast<std::size_t>(info.channels)) out.push_back(all[i]);
     return out;
+}
+
+// The largest sample-to-sample step and the peak in [from, from + length).
+std::pair<float, float> stepAndPeak(const std::vector<float>& x, std::int64_t from, std::int64_t length) {
+    float step = 0, peak = 0;
+    const auto end = std::min<std::int64_t>(from + length, static_cast<std::int64_t>(x.size()));
+    for (auto i = std::max<std::int64_t>(from, 1); i < end; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        step = std::max(step, std::abs(x[at] - x[at - 1]));
+        peak = std::max(peak, std::abs(x[at]));
+    }
+    return {step, peak};
 }
 
 class SlowLesson : public ::testing::TestWithParam<double> {};
@@ -83,7 +96,10 @@ TEST_P(SlowLesson, EachSentenceStillEndsOnItsCue) {
     const std::vector<float> mix = leftChannel(dir.file("mix.wav"), rate);
     ASSERT_EQ(static_cast<std::int64_t>(mix.size()), framesAtTick(ticks, 24 * speed)) << "the mix is not 24 x speed";
     const std::vector<bool> voiced = voicedWindows(mix, rate);
-    std::map<int, int> soundingIn;  // stretch: voiced windows
+    std::map<int, int> soundingIn;          // stretch: voiced windows
+    std::map<int, std::int64_t> startTick;  // stretch: the tick it begins on
+    for (std::size_t t = 0; t < stretchAt.size(); ++t)
+        if (stretchAt[t] >= 0) startTick.try_emplace(stretchAt[t], static_cast<std::int64_t>(t));
     int tick = 0, sentences = 0;
     for (std::size_t w = 0; w < voiced.size(); ++w) {
         const auto first = static_cast<std::int64_t>(w * kWindow * rate);
@@ -118,6 +134,15 @@ TEST_P(SlowLesson, EachSentenceStillEndsOnItsCue) {
                                            fileVoiced.begin() + static_cast<std::ptrdiff_t>(b), true);
             EXPECT_NEAR(it->second * speed, static_cast<double>(inFile), 0.1 * static_cast<double>(inFile))
                 << sp.label << " at " << speed;
+            // Its first 100 ms of file time: no click and no burst the file
+            // does not have (the largest step and the peak within 1.5 x).
+            const auto [mixStep, mixPeak] = stepAndPeak(mix, framesAtTick(startTick.at(it->first), 24 * speed),
+                                                        static_cast<std::int64_t>(0.1 / speed * rate));
+            const auto [fileStep, filePeak] =
+                stepAndPeak(file, static_cast<std::int64_t>((sp.from - 1) / 24.0 * fileRate),
+                            static_cast<std::int64_t>(0.1 * fileRate));
+            EXPECT_LE(mixStep, 1.5f * fileStep + 0.005f) << sp.label << " starts with a click at " << speed;
+            EXPECT_LE(mixPeak, 1.5f * filePeak + 0.005f) << sp.label << " starts louder than its file at " << speed;
         }
     }
     EXPECT_TRUE(host.warnings.empty());
