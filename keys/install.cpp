@@ -3,7 +3,7 @@
 #include "keys/key_table.h"
 #include "keys/section.h"
 #include "lesson/operations.h"
-#include "shell/speed_control.h"
+#include "shell/operations.h"
 
 namespace lp::keys {
 

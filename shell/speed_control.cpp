@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/playing_speed.h"
+#include "shell/operations.h"
 #include "shell/paths.h"
 
 namespace lp::shell {

@@ -11,8 +11,4 @@ namespace lp::shell {
 
 void installSpeedControl(Stage& stage);
 
-// The next speed down and up, stopping at the ends (the keys [ and ]).
-void slower(Stage& stage);
-void faster(Stage& stage);
-
 }  // namespace lp::shell
