@@ -38,9 +38,14 @@ std::vector<float> speech(double seconds) {
     return mono;
 }
 
-TEST(RecorderEndToEnd, SpeechFromTheMicrophonePlaysBackSampleForSampleOnBothChannels) {
+// At every playing speed: the recorder takes and gives back sound at the
+// real rate, never stretched.
+class RecorderAtSpeed : public ::testing::TestWithParam<double> {};
+
+TEST_P(RecorderAtSpeed, SpeechFromTheMicrophonePlaysBackSampleForSampleOnBothChannels) {
+    const double speed = GetParam();
     TempDir dir;
-    const std::vector<float> voice = speech(4);
+    const std::vector<float> voice = speech(5);
     ASSERT_GT(*std::max_element(voice.begin(), voice.end()), 0.05f) << "not speech";
     writeSound(dir.file("voice.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, voice);
 
@@ -59,6 +64,7 @@ TEST(RecorderEndToEnd, SpeechFromTheMicrophonePlaysBackSampleForSampleOnBothChan
     engine->attachTo(host);
     Stage stage(bundledPack(), host);
     installSections(stage);
+    stage.setPlayingSpeed(speed);
     stage.start();
     auto ticks = [&](int n) {
         for (int i = 0; i < n; ++i) {
@@ -75,7 +81,7 @@ TEST(RecorderEndToEnd, SpeechFromTheMicrophonePlaysBackSampleForSampleOnBothChan
     ticks(20);
     ASSERT_EQ(stage.at(p::recordd).currentFrame(), recorder::kOpenFrame);
     click(p::recBtn);
-    ticks(72);  // three seconds of capture
+    ticks(72);  // three seconds of timeline: 3 / speed seconds of capture
     click(p::recBtn);
     ticks(2);
     keep = true;
@@ -83,9 +89,10 @@ TEST(RecorderEndToEnd, SpeechFromTheMicrophonePlaysBackSampleForSampleOnBothChan
     ticks(100);
     ASSERT_EQ(std::count(host.events.begin(), host.events.end(), "log SOUND_COMPLETE"), 1);
 
-    // The capture took three seconds of the file from its start, in whole
+    // The capture took 72 ticks' worth of the file from its start, in whole
     // blocks; the playback is exactly that, then silence.
-    const std::size_t taken = static_cast<std::size_t>(framesAtTick(72, 24)) / kMicBlockSamples * kMicBlockSamples;
+    const std::size_t taken =
+        static_cast<std::size_t>(framesAtTick(72, 24 * speed)) / kMicBlockSamples * kMicBlockSamples;
     const std::size_t frames = mix.size() / 2;
     std::size_t start = 0;
     while (start < frames && mix[2 * start] == 0 && mix[2 * start + 1] == 0) ++start;
@@ -96,6 +103,8 @@ TEST(RecorderEndToEnd, SpeechFromTheMicrophonePlaysBackSampleForSampleOnBothChan
     EXPECT_EQ(same, taken);
     for (std::size_t i = start + taken; i < frames; ++i) ASSERT_EQ(mix[2 * i], 0.0f) << "sound after the recording";
 }
+
+INSTANTIATE_TEST_SUITE_P(Speeds, RecorderAtSpeed, ::testing::Values(1.0, 0.7));
 
 // The sound card stops taking sound halfway through playing a recording:
 // one line, the engine goes on silent, and the recording is still whole:
