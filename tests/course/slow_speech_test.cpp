@@ -2,7 +2,7 @@
 // mix it writes, each sentence's speech lies between its label and its cue
 // (measured as the tracks are at full speed), and nothing sounds while no
 // track stands between a label and its cue; and no sentence starts with a
-// click or a burst its file does not have.
+// click or a burst its file does not have, and each keeps its pitch.
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -19,6 +19,7 @@
 #include "tests/course/course_data.h"
 #include "tests/course/speech_windows.h"
 #include "tests/lesson/course_player.h"
+#include "tools/coursebuild/pitch.h"
 
 namespace lp::test {
 namespace {
@@ -46,6 +47,18 @@ std::pair<float, float> stepAndPeak(const std::vector<float>& x, std::int64_t fr
         peak = std::max(peak, std::abs(x[at]));
     }
     return {step, peak};
+}
+
+// The median pitch of [from, to), measured at a quarter of the rate (box
+// averages: the voice's pitch lies far below the new Nyquist frequency).
+double medianPitch(const std::vector<float>& x, int rate, std::int64_t from, std::int64_t to) {
+    std::vector<float> quarter;
+    to = std::min<std::int64_t>(to, static_cast<std::int64_t>(x.size()));
+    for (auto i = std::max<std::int64_t>(from, 0); i + 4 <= to; i += 4) {
+        const auto at = static_cast<std::size_t>(i);
+        quarter.push_back((x[at] + x[at + 1] + x[at + 2] + x[at + 3]) / 4);
+    }
+    return cb::voicedMedian(cb::pitchTrack(quarter, rate / 4));
 }
 
 class SlowLesson : public ::testing::TestWithParam<double> {};
@@ -96,10 +109,13 @@ TEST_P(SlowLesson, EachSentenceStillEndsOnItsCue) {
     const std::vector<float> mix = leftChannel(dir.file("mix.wav"), rate);
     ASSERT_EQ(static_cast<std::int64_t>(mix.size()), framesAtTick(ticks, 24 * speed)) << "the mix is not 24 x speed";
     const std::vector<bool> voiced = voicedWindows(mix, rate);
-    std::map<int, int> soundingIn;          // stretch: voiced windows
-    std::map<int, std::int64_t> startTick;  // stretch: the tick it begins on
-    for (std::size_t t = 0; t < stretchAt.size(); ++t)
-        if (stretchAt[t] >= 0) startTick.try_emplace(stretchAt[t], static_cast<std::int64_t>(t));
+    std::map<int, int> soundingIn;                   // stretch: voiced windows
+    std::map<int, std::int64_t> startTick, endTick;  // stretch: the tick it begins on, one past its last
+    for (std::size_t t = 0; t < stretchAt.size(); ++t) {
+        if (stretchAt[t] < 0) continue;
+        startTick.try_emplace(stretchAt[t], static_cast<std::int64_t>(t));
+        endTick[stretchAt[t]] = static_cast<std::int64_t>(t) + 1;
+    }
     int tick = 0, sentences = 0;
     for (std::size_t w = 0; w < voiced.size(); ++w) {
         const auto first = static_cast<std::int64_t>(w * kWindow * rate);
@@ -142,6 +158,15 @@ TEST_P(SlowLesson, EachSentenceStillEndsOnItsCue) {
                 stepAndPeak(file, static_cast<std::int64_t>((sp.from - 1) / 24.0 * fileRate),
                             static_cast<std::int64_t>(0.1 * fileRate));
             EXPECT_LE(mixStep, 1.5f * fileStep + 0.005f) << sp.label << " starts with a click at " << speed;
+            // The voice keeps its pitch: the sentence's median pitch in the
+            // mix within half a semitone of its file's.
+            const double heard = medianPitch(mix, rate, framesAtTick(startTick.at(it->first), 24 * speed),
+                                             framesAtTick(endTick.at(it->first), 24 * speed));
+            const double spoken =
+                medianPitch(file, fileRate, static_cast<std::int64_t>((sp.from - 1) / 24.0 * fileRate),
+                            static_cast<std::int64_t>((sp.cue - 1) / 24.0 * fileRate));
+            EXPECT_LE(std::abs(12 * std::log2(heard / spoken)), 0.5)
+                << sp.label << " at " << speed << ": " << heard << " Hz against " << spoken << " Hz";
             EXPECT_LE(mixPeak, 1.5f * filePeak + 0.005f) << sp.label << " starts louder than its file at " << speed;
         }
     }
