@@ -178,12 +178,14 @@ struct Renderer::Composite {
     cairo_matrix_t matrix{};
     EditView edit;
     std::uint64_t used = 0;
+    std::size_t bytes = 0;
     ~Composite() {
         if (surface) cairo_surface_destroy(surface);
     }
 };
 
-Renderer::Renderer(const PackDef& pack) : pack_(pack), images_(pack.dir) {
+Renderer::Renderer(const PackDef& pack, std::size_t keptBudgetBytes)
+    : pack_(pack), images_(pack.dir), keptBudget_(keptBudgetBytes) {
     registerPackFonts(pack);
     text_ = newTextContext();
 }
@@ -197,6 +199,7 @@ Renderer::~Renderer() {
 Renderer::Stats Renderer::stats() const {
     Stats s = stats_;
     s.rastersMade = images_.rastersMade();
+    s.keptBytes = keptBytes_;
     return s;
 }
 
@@ -278,16 +281,26 @@ void Renderer::draw(const Stage& stage, cairo_t* cr) {
 
 void Renderer::sweep() {
     std::erase_if(layouts_, [this](const auto& kv) { return kv.second->used + kKeepFrames < frame_; });
-    std::erase_if(composites_, [this](const auto& kv) { return kv.second->used + kKeepFrames < frame_; });
+    std::erase_if(composites_, [this](const auto& kv) {
+        if (kv.second->used + kKeepFrames >= frame_) return false;
+        keptBytes_ -= kv.second->bytes;
+        return true;
+    });
 }
 
 void Renderer::drawClip(cairo_t* cr, const Clip& c, int depth) {
-    if (!c.visible() || depth > kMaxDepth) return;
+    if (depth > kMaxDepth) return;
+    if (!c.visible()) {
+        if (!composites_.empty()) dropComposite(c);
+        return;
+    }
     cairo_save(cr);
     double alpha = 1;
     if (c.placement() && c.parent()) {
         Keyframe kf = placementAt(*c.placement(), c.parent()->currentFrame());
         if (!place(cr, kf)) {
+            // Faded out (or shrunk to nothing): its kept surface goes now.
+            if (!composites_.empty()) dropComposite(c);
             cairo_restore(cr);
             return;
         }
@@ -299,64 +312,122 @@ void Renderer::drawClip(cairo_t* cr, const Clip& c, int depth) {
     if (!c.colourTransform().isIdentity() || alpha < 1) {
         drawTransformed(cr, c, alpha, depth);
     } else {
+        // A fade that has ended needs its kept surface no more.
+        if (!composites_.empty()) dropComposite(c);
         drawSymbol(cr, c, depth);
     }
     cairo_restore(cr);
+}
+
+cairo_surface_t* Renderer::drawComposite(const Clip& c, const cairo_matrix_t& m, int depth, int* x, int* y) {
+    // Record the clip's drawing in device space to learn what it covers,
+    // then draw it once into a surface of just that size.
+    cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_t* rc = cairo_create(rec);
+    cairo_set_matrix(rc, &m);
+    drawSymbol(rc, c, depth);
+    cairo_destroy(rc);
+    double rx, ry, rw, rh;
+    cairo_recording_surface_ink_extents(rec, &rx, &ry, &rw, &rh);
+    double x0 = std::max(std::floor(rx), boundsX0_), y0 = std::max(std::floor(ry), boundsY0_);
+    double x1 = std::min(std::ceil(rx + rw), boundsX1_), y1 = std::min(std::ceil(ry + rh), boundsY1_);
+    cairo_surface_t* out = nullptr;
+    if (x1 > x0 && y1 > y0 && x1 - x0 < 32768 && y1 - y0 < 32768) {
+        *x = static_cast<int>(x0);
+        *y = static_cast<int>(y0);
+        out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
+        cairo_t* ic = cairo_create(out);
+        cairo_set_source_surface(ic, rec, -x0, -y0);
+        cairo_paint(ic);
+        cairo_destroy(ic);
+        if (!c.colourTransform().isIdentity()) applyColourTransform(out, c.colourTransform());
+    }
+    cairo_surface_destroy(rec);
+    return out;
+}
+
+void Renderer::dropComposite(const Clip& c) {
+    auto it = composites_.find(&c);
+    if (it == composites_.end()) return;
+    keptBytes_ -= it->second->bytes;
+    composites_.erase(it);
+}
+
+bool Renderer::makeRoom(std::size_t bytes) {
+    while (keptBytes_ + bytes > keptBudget_) {
+        // The least recently drawn goes first; what this frame has drawn stays.
+        auto oldest = composites_.end();
+        for (auto it = composites_.begin(); it != composites_.end(); ++it)
+            if (it->second->used < frame_ && it->second->bytes > 0 &&
+                (oldest == composites_.end() || it->second->used < oldest->second->used))
+                oldest = it;
+        if (oldest == composites_.end()) return false;
+        keptBytes_ -= oldest->second->bytes;
+        composites_.erase(oldest);
+    }
+    return true;
 }
 
 void Renderer::drawTransformed(cairo_t* cr, const Clip& c, double alpha, int depth) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     EditView edit = edit_.field && contains(c, edit_.field) ? edit_ : EditView{};
-    auto& slot = composites_[&c];
-    if (!slot) slot = std::make_unique<Composite>();
-    Composite& e = *slot;
-    bool valid = e.def == &c.def() && e.serial == c.serial() && e.epoch == c.soundEpoch() &&
-                 e.transform == c.colourTransform() && sameMatrix(e.matrix, m) && e.edit == edit;
-    if (!valid) {
-        if (e.surface) cairo_surface_destroy(e.surface);
-        e.surface = nullptr;
-        // Record the clip's drawing in device space to learn what it covers,
-        // then draw it once into a surface of just that size.
-        cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
-        cairo_t* rc = cairo_create(rec);
-        cairo_set_matrix(rc, &m);
-        drawSymbol(rc, c, depth);
-        cairo_destroy(rc);
-        double x, y, w, h;
-        cairo_recording_surface_ink_extents(rec, &x, &y, &w, &h);
-        double x0 = std::max(std::floor(x), boundsX0_), y0 = std::max(std::floor(y), boundsY0_);
-        double x1 = std::min(std::ceil(x + w), boundsX1_), y1 = std::min(std::ceil(y + h), boundsY1_);
-        if (x1 > x0 && y1 > y0 && x1 - x0 < 32768 && y1 - y0 < 32768) {
-            e.x = static_cast<int>(x0);
-            e.y = static_cast<int>(y0);
-            e.surface =
-                cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
-            cairo_t* ic = cairo_create(e.surface);
-            cairo_set_source_surface(ic, rec, -x0, -y0);
-            cairo_paint(ic);
-            cairo_destroy(ic);
-            if (!c.colourTransform().isIdentity()) applyColourTransform(e.surface, c.colourTransform());
+    cairo_surface_t* surface = nullptr;
+    int x = 0, y = 0;
+    bool kept = false;
+    auto it = composites_.find(&c);
+    if (it != composites_.end()) {
+        Composite& e = *it->second;
+        if (e.def == &c.def() && e.serial == c.serial() && e.epoch == c.soundEpoch() &&
+            e.transform == c.colourTransform() && sameMatrix(e.matrix, m) && e.edit == edit) {
+            e.used = frame_;
+            surface = e.surface;
+            x = e.x;
+            y = e.y;
+            kept = true;
+        } else {
+            // Out of date: its memory goes before the new drawing is made.
+            keptBytes_ -= e.bytes;
+            composites_.erase(it);
         }
-        cairo_surface_destroy(rec);
-        e.def = &c.def();
-        e.serial = c.serial();
-        e.epoch = c.soundEpoch();
-        e.transform = c.colourTransform();
-        e.matrix = m;
-        e.edit = edit;
-        ++stats_.transformedDrawn;
     }
-    e.used = frame_;
-    if (!e.surface) return;
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    int w = cairo_image_surface_get_width(e.surface), h = cairo_image_surface_get_height(e.surface);
-    cairo_set_source_surface(cr, e.surface, e.x, e.y);
-    cairo_rectangle(cr, e.x, e.y, w, h);
-    cairo_clip(cr);
-    cairo_paint_with_alpha(cr, alpha);
-    cairo_restore(cr);
+    if (!kept) {
+        surface = drawComposite(c, m, depth, &x, &y);
+        ++stats_.transformedDrawn;
+        std::size_t bytes = surface ? static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
+                                          static_cast<std::size_t>(cairo_image_surface_get_height(surface))
+                                    : 0;
+        // Past the budget the surface is painted once and not kept: the next
+        // frame draws the clip again.
+        if (makeRoom(bytes)) {
+            auto e = std::make_unique<Composite>();
+            e->surface = surface;
+            e->bytes = bytes;
+            e->x = x;
+            e->y = y;
+            e->def = &c.def();
+            e->serial = c.serial();
+            e->epoch = c.soundEpoch();
+            e->transform = c.colourTransform();
+            e->matrix = m;
+            e->edit = edit;
+            e->used = frame_;
+            composites_[&c] = std::move(e);
+            keptBytes_ += bytes;
+            kept = true;
+        }
+    }
+    if (surface) {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+        cairo_set_source_surface(cr, surface, x, y);
+        cairo_rectangle(cr, x, y, w, h);
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+    }
+    if (!kept && surface) cairo_surface_destroy(surface);
 }
 
 void Renderer::drawSymbol(cairo_t* cr, const Clip& c, int depth) {

@@ -9,8 +9,11 @@
 // premultiplied) colour goes through a lookup table per channel, and the
 // surface is kept until the clip's serial, its transform or its place on
 // the device changes. A faded clip is kept the same way and painted with its
-// alpha, so a fade redraws nothing but that paint. Pango layouts are kept per text item and field and
-// rebuilt only when their text or scale changes.
+// alpha, so a fade redraws nothing but that paint; its surface goes as soon
+// as the fade ends. The kept surfaces stay within a byte budget: a faded
+// clip past it is drawn into a surface of its own size every frame instead.
+// Pango layouts are kept per text item and field and rebuilt only when their
+// text or scale changes.
 
 #include <cairo.h>
 
@@ -45,8 +48,13 @@ void applyColourTransform(cairo_surface_t* surface, const ColourTransform& t);
 
 class Renderer {
 public:
+    // The kept surfaces of faded clips stay within this many bytes; a faded
+    // clip past it is drawn through a surface of its own size that is not
+    // kept. The default holds a 3840 x 2160 stage's worth.
+    static constexpr std::size_t kKeptBudget = std::size_t{32} << 20;
+
     // Registers the pack's fonts; pictures are read from the pack's folder.
-    explicit Renderer(const PackDef& pack);
+    explicit Renderer(const PackDef& pack, std::size_t keptBudgetBytes = kKeptBudget);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -72,6 +80,7 @@ public:
         std::size_t layoutsBuilt = 0;
         std::size_t transformedDrawn = 0;
         std::size_t rastersMade = 0;
+        std::size_t keptBytes = 0;  // of the faded clips' kept surfaces
     };
     Stats stats() const;
 
@@ -86,6 +95,9 @@ private:
     void drawField(cairo_t* cr, const Clip& field, double alpha);
     void drawSlider(cairo_t* cr, const SliderDef& s, double value, double alpha);
     void drawTransformed(cairo_t* cr, const Clip& c, double alpha, int depth);
+    cairo_surface_t* drawComposite(const Clip& c, const cairo_matrix_t& m, int depth, int* x, int* y);
+    void dropComposite(const Clip& c);
+    bool makeRoom(std::size_t bytes);
     PangoLayout* layoutFor(const void* key, const std::string& text, const TextStyle& style, double wrapWidth,
                            double scale);
     void sweep();
@@ -95,6 +107,8 @@ private:
     ImageStore images_;
     std::unordered_map<const void*, std::unique_ptr<Layout>> layouts_;
     std::unordered_map<const Clip*, std::unique_ptr<Composite>> composites_;
+    std::size_t keptBudget_;
+    std::size_t keptBytes_ = 0;
     EditView edit_;
     // The device area of the current draw, which bounds composite surfaces.
     double boundsX0_ = 0, boundsY0_ = 0, boundsX1_ = 0, boundsY1_ = 0;
