@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <variant>
 
@@ -41,17 +42,25 @@ void BM_CourseIntro(benchmark::State& state) {
     auto course = std::make_unique<Course>(*pack);
     auto picture = std::make_unique<lp::StagePicture>(*pack);
     std::int64_t drawn = 0;
+    std::size_t keptPeak = 0, redrawn = 0;
     for (auto _ : state) {
         if (course->stage->root().currentFrame() >= kFirstPage) {  // the intro again
             state.PauseTiming();
+            redrawn += picture->renderer().stats().transformedDrawn;
             picture = std::make_unique<lp::StagePicture>(*pack);
             course = std::make_unique<Course>(*pack);
             state.ResumeTiming();
         }
         course->stage->tick();
         drawn += picture->update(*course->stage, h * 16 / 9, h, {});
+        keptPeak = std::max(keptPeak, picture->renderer().stats().keptBytes);
     }
+    redrawn += picture->renderer().stats().transformedDrawn;
     state.counters["drawn"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
+    // The faded clips drawn afresh a tick, and the most their kept surfaces held.
+    state.counters["faded_drawn"] =
+        benchmark::Counter(static_cast<double>(redrawn), benchmark::Counter::kAvgIterations);
+    state.counters["kept_MB"] = static_cast<double>(keptPeak) / (1 << 20);
 }
 BENCHMARK(BM_CourseIntro)->Arg(1080)->Arg(2160)->Unit(benchmark::kMillisecond);
 

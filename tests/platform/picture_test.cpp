@@ -387,6 +387,37 @@ TEST(Picture, AFadingClipIsDrawnOnceAndBlendedAsOne) {
         r.stage->tick();
     }
     EXPECT_EQ(picture.renderer().stats().transformedDrawn, drawnBefore + 1) << "the fade redrew the clip";
+    EXPECT_GT(picture.renderer().stats().keptBytes, 0u);
+    ASSERT_TRUE(picture.update(*r.stage, 200, 100, {}));  // fully shown: the fade has ended
+    EXPECT_EQ(picture.renderer().stats().keptBytes, 0u) << "the ended fade's surface is still kept";
+}
+
+// Faded clips past the budget of kept surfaces: the surfaces kept stay
+// within it, the clips past it are drawn again each frame, and the picture
+// is the one a renderer without a tight budget draws.
+TEST(Picture, FadedClipsPastTheBudgetAreDrawnAfreshWithTheSamePicture) {
+    std::vector<Item> boxes{rect(0, 0, 200, 100, {0, 0, 255, 255})};
+    for (int i = 0; i < 6; ++i) {
+        Item it = child("b" + std::to_string(i), "box", 5 + 28 * i, 10 + 8 * i);
+        it.keys = {Keyframe{1, 5.0 + 28 * i, 10.0 + 8 * i, 1, 1, 0.2 + 0.1 * i}};
+        boxes.push_back(it);
+    }
+    Running r(pack({clip("main", boxes),
+                    clip("box", {rect(0, 0, 40, 40, {255, 0, 0, 255}), rect(20, 20, 30, 30, {0, 255, 0, 255}, 6)})},
+                   200, 100, {0, 0, 0, 255}));
+    const std::size_t one = 50 * 4 * 50;  // a box's surface: 50 x 50 pixels
+    Renderer tight(r.pack, 2 * one), roomy(r.pack);
+    Surface a(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 100), cairo_surface_destroy);
+    Surface b(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 100), cairo_surface_destroy);
+    for (int frame = 0; frame < 3; ++frame) {
+        auto drawn = tight.stats().transformedDrawn;
+        tight.render(*r.stage, a.get());
+        EXPECT_LE(tight.stats().keptBytes, 2 * one);
+        EXPECT_EQ(tight.stats().transformedDrawn - drawn, frame == 0 ? 6u : 4u) << "frame " << frame;
+    }
+    roomy.render(*r.stage, b.get());
+    EXPECT_EQ(roomy.stats().keptBytes, 6 * one);
+    EXPECT_EQ(maxDiff(a.get(), b.get()), 0);
 }
 
 }  // namespace
