@@ -1,6 +1,8 @@
 // lessonplayer: loads the course pack, builds the stage with every section's
 // actions and hands it to the headless or the windowed player.
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -42,6 +44,12 @@ int fail(const std::string& message, int status = 2) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Blocks of 256 KB and more (pictures' rasters, faded clips' surfaces) get
+    // pages of their own, so that a surface dropped gives its memory back at
+    // once. glibc would otherwise raise that threshold to the largest block
+    // freed and serve later surfaces from the heap, where what they leave
+    // behind in pieces stays resident: at 3840 x 2160 some 25 MB.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     std::string error;
     auto opts = lp::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!opts) return fail(error + "\n" + lp::usage());

@@ -23,9 +23,9 @@ namespace lp {
 
 class ImageStore {
 public:
-    // The budget: a 1920 x 1080 screen's pictures several times over; at 4K
-    // the pictures on screen alone may pass it, and they stay.
-    explicit ImageStore(std::string dir, std::size_t budgetBytes = std::size_t{32} << 20);
+    // The budget: a 1920 x 1080 screen's pictures twice over; at 4K the
+    // pictures on screen alone may pass it, and they stay.
+    explicit ImageStore(std::string dir, std::size_t budgetBytes = std::size_t{16} << 20);
 
     // Receives one line for each picture that does not decode. Without one
     // the line goes to standard error as a content warning.

@@ -50,8 +50,9 @@ class Renderer {
 public:
     // The kept surfaces of faded clips stay within this many bytes; a faded
     // clip past it is drawn through a surface of its own size that is not
-    // kept. The default holds a 3840 x 2160 stage's worth.
-    static constexpr std::size_t kKeptBudget = std::size_t{32} << 20;
+    // kept. The default holds two 1920 x 1080 stages' worth, or half a
+    // 3840 x 2160 one.
+    static constexpr std::size_t kKeptBudget = std::size_t{16} << 20;
 
     // Registers the pack's fonts; pictures are read from the pack's folder.
     explicit Renderer(const PackDef& pack, std::size_t keptBudgetBytes = kKeptBudget);
