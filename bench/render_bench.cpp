@@ -119,10 +119,15 @@ void BM_FadeFrame(benchmark::State& state) {
     lp::StagePicture picture(screen.running.pack);
     auto h = static_cast<int>(state.range(0));
     picture.update(*screen.running.stage, h * 16 / 9, h, {});
+    auto drawn = picture.renderer().stats().transformedDrawn;
     for (auto _ : state) {
         screen.running.stage->tick();  // the fade's next step (it loops)
         benchmark::DoNotOptimize(picture.update(*screen.running.stage, h * 16 / 9, h, {}));
     }
+    // The faded clips drawn afresh a step (the rest only painted).
+    state.counters["faded_drawn"] = benchmark::Counter(
+        static_cast<double>(picture.renderer().stats().transformedDrawn - drawn), benchmark::Counter::kAvgIterations);
+    state.counters["kept_MB"] = static_cast<double>(picture.renderer().stats().keptBytes) / (1 << 20);
 }
 BENCHMARK(BM_FadeFrame)->Arg(1080)->Arg(2160)->Unit(benchmark::kMillisecond);
 
