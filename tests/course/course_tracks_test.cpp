@@ -5,7 +5,6 @@
 
 #include <ebur128.h>
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,14 +32,7 @@ Track decode(const PackDef& pack, const SymbolDef& s) {
     t.fps = pack.stage.fps;
     auto it = pack.sounds.find(s.sound);
     if (it == pack.sounds.end()) return t;
-    SF_INFO info{};
-    SNDFILE* f = sf_open((pack.dir + "/" + it->second.file).c_str(), SFM_READ, &info);
-    if (!f) return t;
-    std::vector<float> all(static_cast<std::size_t>(info.frames * info.channels));
-    sf_readf_float(f, all.data(), info.frames);
-    sf_close(f);
-    t.rate = info.samplerate;
-    for (std::size_t i = 0; i < all.size(); i += static_cast<std::size_t>(info.channels)) t.samples.push_back(all[i]);
+    t.samples = firstChannel(pack.dir + "/" + it->second.file, t.rate);
     return t;
 }
 

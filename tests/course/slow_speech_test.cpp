@@ -5,7 +5,6 @@
 // click or a burst its file does not have, and each keeps its pitch.
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <algorithm>
 #include <map>
@@ -23,19 +22,6 @@
 
 namespace lp::test {
 namespace {
-
-std::vector<float> leftChannel(const std::string& path, int& rate) {
-    SF_INFO info{};
-    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
-    if (!f) return {};
-    std::vector<float> all(static_cast<std::size_t>(info.frames * info.channels));
-    sf_readf_float(f, all.data(), info.frames);
-    sf_close(f);
-    rate = info.samplerate;
-    std::vector<float> out;
-    for (std::size_t i = 0; i < all.size(); i += static_cast<std::size_t>(info.channels)) out.push_back(all[i]);
-    return out;
-}
 
 // The largest sample-to-sample step and the peak in [from, from + length).
 std::pair<float, float> stepAndPeak(const std::vector<float>& x, std::int64_t from, std::int64_t length) {
@@ -106,7 +92,7 @@ TEST_P(SlowLesson, EachSentenceStillEndsOnItsCue) {
     engine.reset();  // closes the file
 
     int rate = 0;
-    const std::vector<float> mix = leftChannel(dir.file("mix.wav"), rate);
+    const std::vector<float> mix = firstChannel(dir.file("mix.wav"), rate);
     ASSERT_EQ(static_cast<std::int64_t>(mix.size()), framesAtTick(ticks, 24 * speed)) << "the mix is not 24 x speed";
     const std::vector<bool> voiced = voicedWindows(mix, rate);
     std::map<int, int> soundingIn;                   // stretch: voiced windows
@@ -138,7 +124,7 @@ TEST_P(SlowLesson, EachSentenceStillEndsOnItsCue) {
     // its track's file (within 10 %).
     for (const auto& [clip, numberedSpans] : tracks) {
         int fileRate = 0;
-        const std::vector<float> file = leftChannel(pack.dir + "/" + pack.sounds.at(clip->def().sound).file, fileRate);
+        const std::vector<float> file = firstChannel(pack.dir + "/" + pack.sounds.at(clip->def().sound).file, fileRate);
         const std::vector<bool> fileVoiced = voicedWindows(file, fileRate);
         for (std::size_t i = 0; i < numberedSpans.second.size(); ++i) {
             auto it = soundingIn.find(numberedSpans.first + static_cast<int>(i));

@@ -3,6 +3,8 @@
 // than -45 dB. The course's track tests and the slowed-down lesson's mix use
 // the same measure.
 
+#include <sndfile.h>
+
 #include <cmath>
 #include <cstddef>
 #include <map>
@@ -15,6 +17,20 @@ namespace lp::test {
 
 inline constexpr double kWindow = 0.010;  // seconds of one loudness window
 inline constexpr double kSilentDb = -45;  // a window quieter than this is silence
+
+// The first channel of a sound file and its rate; empty if it does not decode.
+inline std::vector<float> firstChannel(const std::string& path, int& rate) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f) return {};
+    std::vector<float> all(static_cast<std::size_t>(info.frames * info.channels));
+    sf_readf_float(f, all.data(), info.frames);
+    sf_close(f);
+    rate = info.samplerate;
+    std::vector<float> out;
+    for (std::size_t i = 0; i < all.size(); i += static_cast<std::size_t>(info.channels)) out.push_back(all[i]);
+    return out;
+}
 
 // Whether each window of a mono recording sounds.
 inline std::vector<bool> voicedWindows(const std::vector<float>& samples, int rate) {
