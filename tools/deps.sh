@@ -10,7 +10,7 @@ packages=(
   libsndfile1-dev libflac-dev libsamplerate0-dev libebur128-dev librubberband-dev
   festival festvox-us-slt-hts flite flite1-dev
   pocketsphinx pocketsphinx-en-us libpocketsphinx-dev libsphinxbase-dev
-  fonts-sil-andika hunspell hunspell-en-gb
+  fonts-sil-andika hunspell hunspell-en-gb pulseaudio pulseaudio-utils
   xvfb xdotool x11-apps imagemagick python3 sox
   librsvg2-bin desktop-file-utils appstream man-db dpkg-dev file
 )
