@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <vector>
@@ -17,12 +15,14 @@
 #include "platform/script/script_runner.h"
 #include "platform/sdl/display_loss.h"
 #include "platform/sdl/event_wait.h"
+#include "platform/sdl/field_editor.h"
+#include "platform/sdl/full_screen.h"
+#include "platform/sdl/key_names.h"
 #include "platform/sdl/letterbox.h"
-#include "platform/sdl/text_edit.h"
 #include "platform/sdl/web_address.h"
 #include "platform/sdl/window_canvas.h"
 #include "platform/sdl/window_destroyed.h"
-#include "platform/sdl/window_manager.h"
+#include "platform/sdl/window_open.h"
 #include "runtime/pointer.h"
 
 namespace lp {
@@ -30,54 +30,6 @@ namespace lp {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-// The names the system's key handlers see: "back" for a phone's Back key,
-// "escape", letters and digits as themselves, a few named keys.
-std::string keyName(const SDL_Keysym& k) {
-    if (k.scancode == SDL_SCANCODE_AC_BACK) return "back";
-    SDL_Keycode s = k.sym;
-    if ((s >= SDLK_a && s <= SDLK_z) || (s >= SDLK_0 && s <= SDLK_9)) return std::string(1, static_cast<char>(s));
-    switch (s) {
-        case SDLK_ESCAPE:
-            return "escape";
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return "enter";
-        case SDLK_SPACE:
-            return "space";
-        case SDLK_TAB:
-            return "tab";
-        case SDLK_BACKSPACE:
-            return "backspace";
-        case SDLK_DELETE:
-            return "delete";
-        case SDLK_LEFT:
-            return "left";
-        case SDLK_RIGHT:
-            return "right";
-        case SDLK_UP:
-            return "up";
-        case SDLK_DOWN:
-            return "down";
-        case SDLK_HOME:
-            return "home";
-        case SDLK_END:
-            return "end";
-        case SDLK_PAGEUP:
-            return "pageup";
-        case SDLK_PAGEDOWN:
-            return "pagedown";
-        case SDLK_AC_BACK:
-            return "back";
-        default:
-            break;
-    }
-    std::string name = SDL_GetKeyName(s);
-    for (char& c : name) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
-}
-
-bool isInputField(const Clip* c) { return c && c->def().kind == SymbolKind::TextField && c->def().field.input; }
 
 }  // namespace
 
@@ -92,7 +44,6 @@ public:
     // Host: the system's outside effects.
     void enterFullScreen() override;
     void toggleFullScreen() override;
-    void coverScreenByHand(bool cover);
     void openUrl(std::string_view url, std::string_view target) override;
     // The debug log: a line on standard error, and the event in the trace.
     void log(std::string_view text) override {
@@ -114,7 +65,6 @@ public:
 
 private:
     bool openWindow();
-    bool startVideo();
     void closeWindow();
     bool finished() const { return exitRequested_ || closed_ || windowDestroyed() || scriptDone_; }
     void trace(const std::string& line);
@@ -135,13 +85,6 @@ private:
     void pointerMove(Point p);
     void pointerRelease(Point p);
     void key(const SDL_KeyboardEvent& ev);
-    void textTyped(const char* text);
-    Clip* focusedField() const;
-    void focus(Clip& field);
-    void blur();
-    void syncEdit();
-    void moveCaretTo(Point p, bool extend);
-    EditView editView() const;
     void updateCursor();
 
     // Lifecycle: the notices follow "focused and shown"; the clock is held
@@ -169,9 +112,7 @@ private:
     std::int64_t tickLimit_ = -1;  // while a script line ticks: the tick it waits for
 
     bool videoUp_ = false;
-    bool coversScreen_ = false;  // full screen as a borderless window (no window manager)
-    bool handCovered_ = false;   // --windowed, turned full screen by hand (no window manager)
-    SDL_Rect handRestore_{};     // where that window goes back to
+    FullScreen fullScreen_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<EventWait> wait_;
     std::unique_ptr<WindowCanvas> canvas_;
@@ -188,13 +129,7 @@ private:
     bool exitRequested_ = false, closed_ = false, scriptDone_ = false;
     int exitCode_ = 0;
 
-    struct Tracked {
-        Clip* clip = nullptr;
-        std::string path;
-    } field_;
-    TextEdit edit_;
-    SteadyClock::time_point caretSince_;  // the caret shows from here, then blinks
-    bool selecting_ = false;
+    FieldEditor fields_;
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
 };
@@ -210,38 +145,12 @@ void WindowedPlayer::Impl::trace(const std::string& line) {
 void WindowedPlayer::Impl::enterFullScreen() {
     trace(events::fullscreen());
     // --windowed keeps the window; otherwise it is full screen from the start.
-    if (opts_.windowed || !window_) return;
-    if (!coversScreen_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN))
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!opts_.windowed) fullScreen_.enter();
 }
 
 void WindowedPlayer::Impl::toggleFullScreen() {
     trace(events::toggleFullScreen());
-    // A borderless window that covers the screen has no other size to go to.
-    if (!window_ || coversScreen_) return;
-    if (!windowManagerRuns()) return coverScreenByHand(!handCovered_);
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
-// With no window manager, SDL's full screen changes what SDL reports but
-// not the X window; so the window itself turns borderless over the screen,
-// and goes back to the place and size it had.
-void WindowedPlayer::Impl::coverScreenByHand(bool cover) {
-    if (cover) {
-        SDL_DisplayMode d{};
-        if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &d) != 0) return;
-        SDL_GetWindowPosition(window_, &handRestore_.x, &handRestore_.y);
-        SDL_GetWindowSize(window_, &handRestore_.w, &handRestore_.h);
-        SDL_SetWindowBordered(window_, SDL_FALSE);
-        SDL_SetWindowPosition(window_, 0, 0);
-        SDL_SetWindowSize(window_, d.w, d.h);
-    } else {
-        SDL_SetWindowBordered(window_, SDL_TRUE);
-        SDL_SetWindowSize(window_, handRestore_.w, handRestore_.h);
-        SDL_SetWindowPosition(window_, handRestore_.x, handRestore_.y);
-    }
-    handCovered_ = cover;
+    fullScreen_.toggle();
 }
 
 void WindowedPlayer::Impl::openUrl(std::string_view url, std::string_view target) {
@@ -286,7 +195,7 @@ void WindowedPlayer::Impl::ticks(int n) {
 
 void WindowedPlayer::Impl::settle() {
     if (pointer_) pointer_->refresh();
-    syncEdit();
+    fields_.sync();
     if (hooks_.sync) hooks_.sync();
 }
 
@@ -315,71 +224,21 @@ void WindowedPlayer::Impl::lifecycle(bool active) {
 
 // --- The window --------------------------------------------------------------
 
-// Starts SDL's video on a real display. With none to reach, SDL falls back
-// to drawing off screen, and the player would run with nothing to see; only
-// a driver asked for by name (SDL_VIDEODRIVER) may be one without a screen.
-// A display that is named but turns the connection away (a busy X server
-// may, for a moment) is tried a few times before the player gives up.
-bool WindowedPlayer::Impl::startVideo() {
-    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    bool named = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    for (int attempt = 1;; ++attempt) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::cerr << "lessonplayer: cannot open a window: " << SDL_GetError() << '\n';
-            return false;
-        }
-        const char* driver = SDL_GetCurrentVideoDriver();
-        bool screenless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-        if (!screenless || (asked && *asked)) break;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        if (!named || attempt == 4) {
-            std::cerr << "lessonplayer: cannot open a window: no display (is DISPLAY or WAYLAND_DISPLAY set?)\n";
-            return false;
-        }
-        SDL_Delay(250);
-    }
-    videoUp_ = true;
-    return true;
-}
-
 bool WindowedPlayer::Impl::openWindow() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (!startVideo()) return false;
-    const StageDef& sd = pack_.stage;
-    SDL_DisplayMode desktop{};
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0) {
-        desktop.w = sd.width;
-        desktop.h = sd.height;
-    }
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
-    int w = desktop.w, h = desktop.h;
-    if (opts_.windowed) {
-        // The stage's own size where it fits, else scaled into most of the
-        // screen.
-        flags |= SDL_WINDOW_RESIZABLE;
-        double room = std::min(0.9 * desktop.w / sd.width, 0.9 * desktop.h / sd.height);
-        double scale = std::min(1.0, room);
-        w = std::max(1, static_cast<int>(std::lround(sd.width * scale)));
-        h = std::max(1, static_cast<int>(std::lround(sd.height * scale)));
-    } else if (!windowManagerRuns()) {
-        // Nobody to grant full screen: a borderless window over the screen.
-        flags |= SDL_WINDOW_BORDERLESS;
-        coversScreen_ = true;
-    } else {
-        // The desktop's size: a 0 x 0 full-screen window comes out 1 x 1
-        // where no window manager sizes it.
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    }
-    int at = coversScreen_ ? 0 : SDL_WINDOWPOS_CENTERED;
-    window_ = SDL_CreateWindow("lessonplayer", at, at, w, h, flags);
+    videoUp_ = true;
+    bool coversScreen = false;
+    window_ = createPlayerWindow(pack_.stage, opts_.windowed, coversScreen);
     std::string error;
     if (window_) canvas_ = WindowCanvas::open(window_, pack_, error);
     if (!window_ || !canvas_) {
         std::cerr << "lessonplayer: cannot open a window: " << (window_ ? error : SDL_GetError()) << '\n';
         return false;
     }
+    fullScreen_.attach(window_, coversScreen);
     endOnDisplayLoss();
     wait_ = std::make_unique<EventWait>(window_);
     watchWindowDestroyed(window_);
@@ -405,6 +264,7 @@ void WindowedPlayer::Impl::closeWindow() {
     }
     canvas_.reset();
     wait_.reset();
+    fullScreen_.attach(nullptr, false);
     if (window_) SDL_DestroyWindow(window_);
     settleWindowErrors();
     window_ = nullptr;
@@ -431,6 +291,7 @@ int WindowedPlayer::Impl::run(Stage& stage, WindowedHooks hooks) {
     }
     pointer_ = std::make_unique<Pointer>(stage);
     canvas_->picture().renderer().setWarning([this](const std::string& line) { warnings_.print(line); });
+    fields_.attach(stage, canvas_->picture().renderer());
     runner_ = std::make_unique<ScriptRunner>(stage, *this);
     stage.start();
     settle();
@@ -461,7 +322,7 @@ void WindowedPlayer::Impl::frame() {
     if (hooks_.sync) hooks_.sync();
     if (!finished() && hasScript_ && !inLine_) runScriptLine();
     if (finished()) return;
-    syncEdit();
+    fields_.sync();
     updateCursor();
     drawIfDue();
     waitForWork();
@@ -502,7 +363,7 @@ void WindowedPlayer::Impl::drawIfDue() {
     drawPending_ = false;
     if (!shown_) return;  // minimised or in the background: nothing to see
     Letterbox box = letterbox();
-    EditView edit = editView();
+    EditView edit = fields_.view();
     if (opts_.redrawEveryFrame) canvas_->picture().invalidate();
     drawPending_ = canvas_->stale(*stage_, box, edit);
     if (!drawPending_) return;  // nothing visible changed: no drawing at all
@@ -593,7 +454,7 @@ void WindowedPlayer::Impl::handle(const SDL_Event& ev) {
             key(ev.key);
             break;
         case SDL_TEXTINPUT:
-            textTyped(ev.text.text);
+            fields_.typed(ev.text.text);
             break;
         default:
             break;
@@ -670,140 +531,26 @@ void WindowedPlayer::Impl::pointerPress(Point p) {
     SDL_CaptureMouse(SDL_TRUE);  // the release arrives even outside the window
     Hit hit = pointer_->press(p);
     if (finished()) return;
-    // A press on an input field focuses it with the caret under the pointer;
-    // a press anywhere else takes the focus away.
-    if (isInputField(hit.owner) && hit.control == hit.owner) {
-        focus(*hit.owner);
-        moveCaretTo(p, (SDL_GetModState() & KMOD_SHIFT) != 0);
-        selecting_ = true;
-    } else {
-        blur();
-    }
+    fields_.press(hit, p, (SDL_GetModState() & KMOD_SHIFT) != 0);
 }
 
 void WindowedPlayer::Impl::pointerMove(Point p) {
     pointer_->move(p);
-    if (selecting_ && !finished()) moveCaretTo(p, true);  // selection by drag
+    if (!finished()) fields_.drag(p);
 }
 
 void WindowedPlayer::Impl::pointerRelease(Point p) {
     SDL_CaptureMouse(SDL_FALSE);
-    if (selecting_) moveCaretTo(p, true);
-    selecting_ = false;
+    fields_.release(p);
     pointer_->release(p);
-}
-
-void WindowedPlayer::Impl::moveCaretTo(Point p, bool extend) {
-    Clip* f = focusedField();
-    if (!f) return;
-    auto local = toLocal(*f, p);
-    if (!local) return;
-    syncEdit();
-    edit_.setCaret(canvas_->picture().renderer().textIndexAt(*f, *local), extend);
-    caretSince_ = SteadyClock::now();
-}
-
-Clip* WindowedPlayer::Impl::focusedField() const {
-    if (!field_.clip || !stage_) return nullptr;
-    Clip* c = stage_->find(field_.path);
-    return c == field_.clip && c->exists() ? c : nullptr;
-}
-
-void WindowedPlayer::Impl::focus(Clip& field) {
-    if (focusedField() == &field) return;
-    field_ = {&field, field.path()};
-    edit_ = TextEdit(field.text());
-    caretSince_ = SteadyClock::now();
-    SDL_StartTextInput();
-}
-
-void WindowedPlayer::Impl::blur() {
-    selecting_ = false;
-    if (!field_.clip) return;
-    field_ = {};
-    SDL_StopTextInput();
-}
-
-void WindowedPlayer::Impl::syncEdit() {
-    Clip* f = focusedField();
-    if (!f) {
-        if (field_.clip) blur();  // the field was discarded
-        return;
-    }
-    edit_.adopt(f->text());
-}
-
-EditView WindowedPlayer::Impl::editView() const {
-    Clip* f = focusedField();
-    if (!f) return EditView{};
-    // The caret shows for a blink period after each edit or move, then
-    // blinks: shown and hidden in turn.
-    constexpr auto kBlink = std::chrono::milliseconds(530);
-    const bool shown = ((SteadyClock::now() - caretSince_) / kBlink) % 2 == 0;
-    return EditView{f, edit_.caret(), edit_.anchor(), shown};
-}
-
-void WindowedPlayer::Impl::textTyped(const char* text) {
-    Clip* f = focusedField();
-    if (!f) return;
-    edit_.adopt(f->text());
-    if (edit_.insert(text)) f->setText(edit_.text());
-    caretSince_ = SteadyClock::now();
 }
 
 void WindowedPlayer::Impl::key(const SDL_KeyboardEvent& ev) {
     const SDL_Keysym& k = ev.keysym;
-    if (Clip* f = focusedField()) {
-        edit_.adopt(f->text());
-        bool shift = (k.mod & KMOD_SHIFT) != 0, ctrl = (k.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
-        bool changed = false, submit = false;
-        switch (k.sym) {
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER:
-                submit = true;
-                break;
-            case SDLK_BACKSPACE:
-                changed = edit_.backspace();
-                break;
-            case SDLK_DELETE:
-                changed = edit_.deleteForward();
-                break;
-            case SDLK_LEFT:
-                edit_.left(shift);
-                break;
-            case SDLK_RIGHT:
-                edit_.right(shift);
-                break;
-            case SDLK_HOME:
-            case SDLK_UP:
-                edit_.home(shift);
-                break;
-            case SDLK_END:
-            case SDLK_DOWN:
-                edit_.end(shift);
-                break;
-            default:
-                if (!ctrl) break;
-                if (k.sym == SDLK_a) {
-                    edit_.selectAll();
-                } else if (k.sym == SDLK_v) {
-                    if (char* pasted = SDL_GetClipboardText()) {
-                        changed = edit_.insert(pasted);
-                        SDL_free(pasted);
-                    }
-                } else if ((k.sym == SDLK_c || k.sym == SDLK_x) && edit_.hasSelection()) {
-                    SDL_SetClipboardText(edit_.selected().c_str());
-                    if (k.sym == SDLK_x) changed = edit_.cut();
-                }
-                break;
-        }
-        if (changed) f->setText(edit_.text());
-        caretSince_ = SteadyClock::now();
-        if (submit) stage_->submit(*f);
-        // A focused field keeps its keys from the system's key handlers; only
-        // the platform's Back key goes on.
-        if (k.scancode != SDL_SCANCODE_AC_BACK && k.sym != SDLK_AC_BACK) return;
-    }
+    // A focused field keeps its keys from the system's key handlers; only
+    // the platform's Back key goes on.
+    bool back = k.scancode == SDL_SCANCODE_AC_BACK || k.sym == SDLK_AC_BACK;
+    if (fields_.key(k) && !back) return;
     // A held key presses once: a held Space must not toggle play and pause.
     if (ev.repeat) return;
     std::string name = keyName(k);
