@@ -62,13 +62,21 @@ TEST(MicOnASoundServer, AStopKeepsTheLastHundredMillisecondsBeforeIt) {
         });
         ASSERT_TRUE(mic.found());
         // The moment the recording's first sample was heard, at the latest:
-        // no sample can have been heard before it was delivered.
+        // no sample can have been heard before it was delivered. A server
+        // that was idle hands over its first samples late (up to its longest
+        // latency, 2 s); from then on they come as they are heard, and the
+        // capture runs a second and a half more.
         double first = HUGE_VAL;
         const auto begin = Clock::now();
-        while (Clock::now() - begin < std::chrono::milliseconds(1500)) {
-            mic.pump();
-            if (!rec.empty()) first = std::min(first, seconds(Clock::now()) - static_cast<double>(rec.size()) / 44100);
+        Clock::time_point firstBlock{};
+        while (Clock::now() - begin < std::chrono::seconds(8)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            mic.pump();
+            const auto now = Clock::now();
+            if (rec.empty()) continue;
+            if (firstBlock == Clock::time_point{}) firstBlock = now;
+            first = std::min(first, seconds(now) - static_cast<double>(rec.size()) / 44100);
+            if (now - firstBlock > std::chrono::milliseconds(1500)) break;
         }
         const double stop = seconds(Clock::now());
         const std::size_t before = rec.size();
@@ -81,6 +89,7 @@ TEST(MicOnASoundServer, AStopKeepsTheLastHundredMillisecondsBeforeIt) {
         EXPECT_GE(reach, stop) << "the recording ends before the stop";
     }
     // The last 100 ms are the tone, not silence put in their place.
+    ASSERT_GT(rec.size(), 4410u);
     const auto tail = rec.end() - 4410;
     EXPECT_GT(*std::max_element(tail, rec.end()), 0.3f);
     SDL_CloseAudioDevice(out);
