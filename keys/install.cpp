@@ -3,6 +3,7 @@
 #include "keys/key_table.h"
 #include "keys/section.h"
 #include "lesson/operations.h"
+#include "runtime/click_reach.h"
 #include "shell/operations.h"
 
 namespace lp::keys {
@@ -18,10 +19,16 @@ bool isLive(const Clip* control) {
 
 namespace {
 
+// A key for a control acts only where a click could: the control is live
+// and nothing drawn over it takes the point first.
+bool reachable(const Stage& s, const char* path) {
+    const Clip* c = s.find(path);
+    return isLive(c) && clickReaches(s, *c);
+}
+
 // The click the pointer would deliver, if it could reach the control.
-void clickIfLive(Stage& s, const char* path) {
-    Clip* c = s.find(path);
-    if (isLive(c)) s.click(*c);
+void clickIfReachable(Stage& s, const char* path) {
+    if (reachable(s, path)) s.click(*s.find(path));
 }
 
 bool standsOpen(const Stage& s, const EscapePanel& p) {
@@ -40,23 +47,24 @@ std::ptrdiff_t depthOf(const Stage& s, const char* rootChild) {
 }
 
 // Escape: the close control of the topmost panel that stands open and
-// whose close control is live; none: nothing.
+// whose close control is live; none: nothing. The panel on top is closed
+// whatever stands over its close control.
 void closeOpenPanel(Stage& s) {
     const EscapePanel* top = nullptr;
     for (const EscapePanel& p : kEscapePanels) {
         if (!standsOpen(s, p) || !isLive(s.find(p.closeControl))) continue;
         if (!top || depthOf(s, p.panel) > depthOf(s, top->panel)) top = &p;
     }
-    if (top) clickIfLive(s, top->closeControl);
+    if (top) s.click(*s.find(top->closeControl));
 }
 
 void press(Stage& s, const KeyBinding& k) {
     switch (k.action) {
         case KeyAction::Click:
-            clickIfLive(s, k.control);
+            clickIfReachable(s, k.control);
             break;
         case KeyAction::PlayOrPause:
-            clickIfLive(s, lesson::lessonRunning(s) ? kPauseControl : kPlayControl);
+            clickIfReachable(s, lesson::lessonRunning(s) ? kPauseControl : kPlayControl);
             break;
         case KeyAction::CloseOpenPanel:
             closeOpenPanel(s);
@@ -65,10 +73,10 @@ void press(Stage& s, const KeyBinding& k) {
             s.host().toggleFullScreen();
             break;
         case KeyAction::Slower:
-            if (isLive(s.find(k.control))) shell::slower(s);
+            if (reachable(s, k.control)) shell::slower(s);
             break;
         case KeyAction::Faster:
-            if (isLive(s.find(k.control))) shell::faster(s);
+            if (reachable(s, k.control)) shell::faster(s);
             break;
     }
 }

@@ -2,7 +2,8 @@
 // The learner's keys: what each key stands for, by the name the players
 // deliver it under. A key that stands for a control delivers a click to it,
 // through the handlers the click runs, and only while the control is live
-// (present, shown, its click handler registered). Plain data; the install,
+// (present, shown, its click handler registered) and a click at its place
+// would land on it, not on something drawn over it. Plain data; the install,
 // the about page's key list and the tests read this one table.
 
 #include <array>

@@ -1,6 +1,7 @@
 #pragma once
 // The learner's keys: each key does what a click on its control does, by
-// delivering that click, and nothing while the control is not live.
+// delivering that click, and nothing while the control is not live or
+// something drawn over it (a panel, the grammar section) would take the click.
 
 #include "content/course_rules.h"
 #include "runtime/stage.h"

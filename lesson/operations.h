@@ -21,6 +21,11 @@ void silenceAndRewindAllTracks(Stage& stage);
 void resumeTrack(Stage& stage, std::string_view track);
 // mysound jumps to the frame where sentence 1 begins, and plays.
 void playMysoundFromFirstSentence(Stage& stage);
+// Play: acts on the track that speaks the page shown. Halted inside the
+// page's sentence, it resumes there; while a pause counts, the pause ends at
+// once and the pages move on as at its end; otherwise the page's sentence
+// plays from its label. The pause timer is reset; no other track is touched.
+void playPageShown(Stage& stage);
 
 // Cancels a pending pause: delaytime stops at its idle frame.
 void resetPauseTimer(Stage& stage);

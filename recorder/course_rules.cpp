@@ -18,7 +18,7 @@ struct ChildFrames {
     int frames;  // the frames it must have
 };
 constexpr ChildFrames kFramesOf[] = {
-    {"rec_lab", kActiveFrame},     {"play_lab", kActiveFrame},  {"rec_mesg", kMessageFrames},
+    {"rec_lab", kActiveFrame},     {"play_lab", kActiveFrame},  {"rec_mesg", kRecMessageFrames},
     {"play_mesg", kMessageFrames}, {"rec_meter", kMeterFrames},
 };
 

@@ -56,10 +56,10 @@ void Recorder::init() {
 
 void Recorder::onRecord() {
     if (!recMode_) {
+        if (!startRecord()) return;
         recMode_ = true;
         at(paths::recLab).stopAt(kActiveFrame);
         at(paths::recMesg).playFrom(kActiveFrame);
-        startRecord();
     } else {
         recMode_ = false;
         at(paths::recLab).stopAt(kIdleFrame);
@@ -82,17 +82,29 @@ void Recorder::onPlay() {
         at(paths::playLab).stopAt(kIdleFrame);
         at(paths::playMesg).stopAt(kIdleFrame);
         showRecordUI(true);
-        stopSound();  // the read position stays where the feeder left it
+        // The next start goes on from the sample after the last one heard.
+        const std::int64_t heard = ch_ ? ch_->framesHeard() : 0;
+        stopSound();
+        soundO_.setPosition(playFrom_ + static_cast<std::size_t>(heard) * sizeof(float));
     }
 }
 
-void Recorder::startRecord() {
-    if (!mic_) return;
+bool Recorder::startRecord() {
+    if (!mic_) return false;
+    if (mic_->permission() == MicPermission::Denied) {
+        at(paths::recMesg).stopAt(kMicRefusedFrame);
+        return false;
+    }
     delivering_ = mic_;
     std::weak_ptr<Recorder> self = weak_from_this();
     mic_->onSampleData(kMicKey, [self](const SampleBytes& block) {
         if (auto r = self.lock()) r->micSampleDataHandler(block);
     });
+    if (mic_->found()) return true;
+    mic_->offSampleData(kMicKey);
+    delivering_ = nullptr;
+    at(paths::recMesg).stopAt(kNoMicFrame);
+    return false;
 }
 
 void Recorder::stopRecord() {
@@ -133,6 +145,7 @@ void Recorder::showLevel(const SampleBytes& block) {
 }
 
 void Recorder::playSound() {
+    playFrom_ = soundO_.position();
     std::weak_ptr<Recorder> self = weak_from_this();
     sound_->onSampleRequest(kFeederKey, [self](SampleBytes& out) {
         if (auto r = self.lock()) r->playbackSampleHandler(out);

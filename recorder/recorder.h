@@ -24,7 +24,9 @@ public:
 
     void onRecord();
     void onPlay();
-    void startRecord();
+    // Starts the capture; false, with the reason shown, when there is
+    // nothing to record from.
+    bool startRecord();
     void stopRecord();
     void micSampleDataHandler(const SampleBytes& block);
     void playSound();
@@ -57,6 +59,9 @@ private:
     Microphone* delivering_ = nullptr;
     bool recMode_ = false;
     bool playMode_ = false;
+    // Where in soundO the running playback began: a stop goes back to the
+    // sample last heard, past it, not to what the feeder read ahead.
+    std::size_t playFrom_ = 0;
 };
 
 }  // namespace lp::recorder

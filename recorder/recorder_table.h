@@ -24,6 +24,11 @@ inline constexpr int kActiveFrame = 2;
 // Message clips (rec_mesg, play_mesg): frame 1 idle; 2..kMessageFrames the
 // animation, which loops from its last frame back to frame 2.
 inline constexpr int kMessageFrames = 24;
+// rec_mesg also says why nothing is recorded, each on a frame of its own
+// after the animation: no capture device, or the permission refused.
+inline constexpr int kNoMicFrame = kMessageFrames + 1;
+inline constexpr int kMicRefusedFrame = kMessageFrames + 2;
+inline constexpr int kRecMessageFrames = kMicRefusedFrame;
 // The level meter rec_meter: frame 1 + n shows n bars lit.
 inline constexpr int kMeterBars = 10;
 inline constexpr int kMeterFrames = kMeterBars + 1;

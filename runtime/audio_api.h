@@ -10,6 +10,7 @@
 // been removed receives nothing more.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -58,7 +59,8 @@ private:
 // the sound.
 using SampleRequestHandler = std::function<void(SampleBytes& out)>;
 using NoticeHandler = std::function<void()>;
-// One whole block of mono samples, in the order the microphone took them.
+// One whole block of mono samples, in the order the microphone took them;
+// the last block of a capture holds what is left and may be shorter.
 using MicBlockHandler = std::function<void(const SampleBytes& block)>;
 
 // The running playback of an on-demand sound.
@@ -73,6 +75,9 @@ public:
     // answer that ended the sound have played.
     virtual void onComplete(HandlerKey key, NoticeHandler h) = 0;
     virtual void offComplete(HandlerKey key) = 0;
+    // While it plays: the frames of it heard so far, that is played out, not
+    // only asked for ahead. 0 once it has stopped or ended.
+    virtual std::int64_t framesHeard() const = 0;
 };
 
 // A sound whose samples its request handlers supply, 44,100 stereo float
@@ -98,7 +103,7 @@ enum class MicPermission { Granted, Denied, Undetermined };
 
 // The default capture device. Blocks are delivered while at least one block
 // handler is registered: registering the first starts the capture, removing
-// the last stops it.
+// the last stops it, after handing over what was captured up to then.
 class Microphone {
 public:
     virtual ~Microphone() = default;
@@ -117,6 +122,9 @@ public:
 
     virtual void onSampleData(HandlerKey key, MicBlockHandler h) = 0;
     virtual void offSampleData(HandlerKey key) = 0;
+    // False when there is no capture device: the host has none, or the last
+    // capture found none to open. Nothing is delivered then.
+    virtual bool found() const = 0;
 
     virtual MicPermission permission() const = 0;
     // Asks for the permission; the answer arrives later and changes what
@@ -146,6 +154,7 @@ public:
             bool playing() const override { return playing_; }
             void onComplete(HandlerKey, NoticeHandler) override {}
             void offComplete(HandlerKey) override {}
+            std::int64_t framesHeard() const override { return 0; }
             bool playing_ = true;
         };
         struct Mute : OutputSound {
@@ -167,6 +176,7 @@ public:
     int rate() const override { return rate_; }
     void onSampleData(HandlerKey, MicBlockHandler) override {}
     void offSampleData(HandlerKey) override {}
+    bool found() const override { return false; }
     MicPermission permission() const override { return MicPermission::Granted; }
     void requestPermission() override {}
 

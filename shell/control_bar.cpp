@@ -10,10 +10,7 @@ namespace lp::shell {
 
 using lesson::resetPauseTimer;
 
-void onPlay(Clip& c) {
-    lesson::resumeTrack(c.stage(), lesson::paths::mysound);
-    resetPauseTimer(c.stage());
-}
+void onPlay(Clip& c) { lesson::playPageShown(c.stage()); }
 
 void onPause(Clip& c) {
     lesson::stopAllTracks(c.stage());

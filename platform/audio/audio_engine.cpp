@@ -116,6 +116,7 @@ public:
         auto it = findKey(notices, key);
         if (it != notices.end()) notices.erase(it);
     }
+    std::int64_t framesHeard() const override;
 
     std::weak_ptr<AudioEngine::Core> core_;
     std::shared_ptr<SoundImpl> sound;
@@ -247,6 +248,13 @@ void PlaybackImpl::stop() {
     if (!playing()) return;
     stopped = true;
     if (auto core = core_.lock()) core->stopFeed(*this);
+}
+
+// Fed, less what still waits in the voice's ring for the mixer.
+std::int64_t PlaybackImpl::framesHeard() const {
+    if (!playing() || core_.expired()) return 0;
+    const auto waiting = static_cast<std::int64_t>(voice->ring.capacity() - voice->ring.freeSpace());
+    return std::max<std::int64_t>(0, voice->written - waiting);
 }
 
 class OutputImpl : public SoundOutput {

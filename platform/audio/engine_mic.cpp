@@ -3,13 +3,20 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace lp::audio {
 
 namespace {
 
 constexpr std::size_t kRingSamples = std::size_t{1} << 21;  // 47 s at 44,100: the main thread is never that late
+// At the end of a capture the card still holds what it heard last: a sound
+// server hands it over a period or two later. The capture runs on for this
+// many periods after the stop, and at most this long.
+constexpr int kDrainPeriods = 3;
+constexpr auto kDrainBound = std::chrono::milliseconds(250);
 
 void captureCallback(void* user, Uint8* stream, int len) {
     static_cast<EngineMic*>(user)->captured(reinterpret_cast<const float*>(stream),
@@ -54,10 +61,32 @@ void EngineMic::onSampleData(HandlerKey key, MicBlockHandler h) {
 }
 
 void EngineMic::offSampleData(HandlerKey key) {
-    auto it = findKey(handlers_, key);
+    if (findKey(handlers_, key) == handlers_.end()) return;
+    // The last handler takes everything captured up to now before it goes.
+    if (handlers_.size() == 1) drain();
+    auto it = findKey(handlers_, key);  // a handler may have gone meanwhile
     if (it == handlers_.end()) return;
     handlers_.erase(it);
     if (handlers_.empty()) stop();
+}
+
+bool EngineMic::found() const {
+    if (input_ == Input::Card) return !openFailed_;
+    return input_ == Input::File && file_ != nullptr;
+}
+
+void EngineMic::drain() {
+    if (!capturing_ || draining_) return;
+    draining_ = true;
+    if (input_ == Input::Card && device_ && !lost_ && devicePeriod_ > 0) {
+        const std::uint64_t from = captured_.load(std::memory_order_acquire);
+        const auto want = static_cast<std::uint64_t>(kDrainPeriods) * static_cast<std::uint64_t>(devicePeriod_);
+        const auto until = std::chrono::steady_clock::now() + kDrainBound;
+        while (captured_.load(std::memory_order_acquire) - from < want && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    deliver(true);
+    draining_ = false;
 }
 
 void EngineMic::start() {
@@ -83,11 +112,13 @@ void EngineMic::start() {
     want.callback = captureCallback;
     want.userdata = this;
     device_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
+    openFailed_ = device_ == 0;
     if (!device_) {
-        if (!noDeviceReported_) report_(std::string("no microphone (") + SDL_GetError() + "); recordings stay empty");
+        if (!noDeviceReported_) report_(std::string("no microphone (") + SDL_GetError() + "); nothing is recorded");
         noDeviceReported_ = true;
         return;
     }
+    devicePeriod_ = have.samples;
     SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -103,6 +134,7 @@ void EngineMic::stop() {
 void EngineMic::captured(const float* samples, std::size_t n) {
     std::size_t pushed = ring_->push(samples, n);
     if (pushed < n) overflow_.fetch_add(n - pushed, std::memory_order_relaxed);
+    captured_.fetch_add(n, std::memory_order_release);
 }
 
 void EngineMic::fromFile(float* out, std::size_t n) {
@@ -131,10 +163,12 @@ void EngineMic::fromFile(float* out, std::size_t n) {
                                                                                : 0.0f;
         };
         out[j] = frac == 0 ? at(i) : at(i) * (1 - frac) + at(i + 1) * frac;
-        // Keep only what the next samples may still read.
+        // Keep only what the next samples may still read. Past the file's
+        // end fewer samples are held than the position has moved on.
         if (i - sourceBase_ > 4096) {
-            source_.erase(source_.begin(), source_.begin() + static_cast<std::ptrdiff_t>(i - sourceBase_));
-            sourceBase_ = i;
+            const auto drop = std::min<std::int64_t>(i - sourceBase_, static_cast<std::int64_t>(source_.size()));
+            source_.erase(source_.begin(), source_.begin() + static_cast<std::ptrdiff_t>(drop));
+            sourceBase_ += drop;
         }
     }
 }
@@ -161,6 +195,10 @@ void EngineMic::pump() {
         overflowReported_ = true;
         report_("the microphone ran ahead of the player; some samples were lost");
     }
+    deliver(false);
+}
+
+void EngineMic::deliver(bool rest) {
     // Without the permission the microphone hears nothing: what the device
     // captured meanwhile is dropped, never delivered later.
     if (permission_ != MicPermission::Granted) {
@@ -169,17 +207,20 @@ void EngineMic::pump() {
     }
     float samples[kMicBlockSamples];
     double g = gain_ / 50.0;
-    while (capturing_ && ring_->available() >= static_cast<std::size_t>(kMicBlockSamples)) {
-        ring_->pop(samples, kMicBlockSamples);
+    while (capturing_ && ring_->available() > 0) {
+        const std::size_t n = std::min(ring_->available(), static_cast<std::size_t>(kMicBlockSamples));
+        if (n < static_cast<std::size_t>(kMicBlockSamples) && !rest) break;
+        ring_->pop(samples, n);
+        float* const end = samples + n;
         float peak = 0;
         if (g != 1) {
-            for (float& s : samples) s = static_cast<float>(std::clamp(s * g, -1.0, 1.0));
+            for (float* s = samples; s != end; ++s) *s = static_cast<float>(std::clamp(*s * g, -1.0, 1.0));
         }
-        for (float s : samples) peak = std::max(peak, std::fabs(s));
-        if (peak * 100 < silence_) std::fill(std::begin(samples), std::end(samples), 0.0f);
+        for (float* s = samples; s != end; ++s) peak = std::max(peak, std::fabs(*s));
+        if (peak * 100 < silence_) std::fill(samples, end, 0.0f);
         block_.clear();
-        block_.reserve(sizeof samples);
-        for (float s : samples) block_.writeFloat(s);
+        block_.reserve(n * sizeof(float));
+        for (float* s = samples; s != end; ++s) block_.writeFloat(*s);
         // A handler may remove itself or another; a removed one gets nothing.
         auto keys = handlers_;
         for (auto& [key, fn] : keys) {

@@ -3,7 +3,9 @@
 // for the headless player, from a file (or silence) in step with the mix.
 // Samples pass from the capture thread to the main thread through a
 // lock-free ring; the main thread cuts them into whole blocks and hands the
-// blocks to the handlers in the order they were taken.
+// blocks to the handlers in the order they were taken. When the last handler
+// goes, the capture first takes what the device still holds and hands it over
+// with the rest in the ring, the last block as long as it is.
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +41,7 @@ public:
     void offSampleData(HandlerKey key) override;
     MicPermission permission() const override { return permission_; }
     void requestPermission() override;
+    bool found() const override;
 
     // What the platform answers: the headless script sets it.
     void setPermission(MicPermission p) { permission_ = p; }
@@ -57,6 +60,12 @@ private:
     void start();
     void stop();
     void fromFile(float* out, std::size_t n);
+    // Hands the handlers every whole block waiting, and with `rest` what is
+    // left after them as one shorter block.
+    void deliver(bool rest);
+    // The capture ends: waits, within a bound, for what the card still holds,
+    // then hands over everything taken.
+    void drain();
 
     const Input input_;
     std::unique_ptr<SoundFile> file_;
@@ -72,7 +81,11 @@ private:
 
     bool capturing_ = false;
     bool lost_ = false;
+    bool draining_ = false;
+    bool openFailed_ = false;   // the last capture found no device to open
     std::uint32_t device_ = 0;  // SDL_AudioDeviceID
+    int devicePeriod_ = 0;      // samples the card hands over at a time
+    std::atomic<std::uint64_t> captured_{0};
     std::unique_ptr<SpscRing<float>> ring_;
     std::atomic<std::uint64_t> overflow_{0};
     bool overflowReported_ = false;

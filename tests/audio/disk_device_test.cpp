@@ -71,9 +71,8 @@ TEST(DiskDevice, TheCardPlaysTheTrackAndTheMicrophoneTakesTheInput) {
     unsetenv("SDL_DISKAUDIOFILEIN");
     EXPECT_TRUE(reports.empty()) << reports[0];
 
-    // The microphone: whole blocks of the input, from its start, in order.
+    // The microphone: the input from its start, in order, up to the stop.
     ASSERT_GE(captured.size(), 10u * kMicBlockSamples);
-    EXPECT_EQ(captured.size() % kMicBlockSamples, 0u);
     std::size_t shared = std::min(captured.size(), input.size());
     EXPECT_TRUE(std::equal(captured.begin(), captured.begin() + static_cast<std::ptrdiff_t>(shared), input.begin()));
     EXPECT_TRUE(std::all_of(captured.begin() + static_cast<std::ptrdiff_t>(shared), captured.end(), [](float v) {

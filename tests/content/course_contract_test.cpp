@@ -167,7 +167,8 @@ PackDef validCourse() {
     for (const char* c : recorder::kChildren) p.symbols[c] = symbol(c, 1);
     p.symbols["play_btn"].kind = SymbolKind::Button;
     for (const char* c : {"rec_lab", "play_lab"}) p.symbols[c] = symbol(c, recorder::kActiveFrame);
-    for (const char* c : {"rec_mesg", "play_mesg"}) p.symbols[c] = symbol(c, recorder::kMessageFrames);
+    p.symbols["rec_mesg"] = symbol("rec_mesg", recorder::kRecMessageFrames);
+    p.symbols["play_mesg"] = symbol("play_mesg", recorder::kMessageFrames);
     p.symbols["rec_meter"] = symbol("rec_meter", recorder::kMeterFrames);
     p.symbols["main"] = root;
     // The about panel: its page and close control on the open frame, and

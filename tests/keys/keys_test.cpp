@@ -130,6 +130,47 @@ TEST(Keys, F11TogglesFullScreenThroughThePlatform) {
     EXPECT_EQ(std::count(p.host.events.begin(), p.host.events.end(), "toggleFullScreen"), 2);
 }
 
+// What the lesson holds: its page and text, its tracks, its pause and its
+// speed.
+std::string lessonState(CoursePlayer& p) {
+    std::string s;
+    for (const char* path : {"txtcon", "mysound", "mysound2", "mysound3", "timerr/delaytime"}) {
+        const Clip& c = p.at(path);
+        s += std::string(path) + ":" + std::to_string(c.currentFrame()) + (c.isPlaying() ? "p" : "s") +
+             (c.visible() ? "v " : "h ");
+    }
+    return s + "speed:" + std::to_string(p.stage.playingSpeed());
+}
+
+TEST(Keys, OverTheGrammarSectionNoKeyReachesTheLesson) {
+    for (Moment m : {Moment::Sounding, Moment::Halted}) {
+        SCOPED_TRACE(static_cast<int>(m));
+        CoursePlayer p;
+        reach(p, m);
+        p.click("a1");
+        ASSERT_GE(p.tickUntil([&] { return keys::isLive(p.stage.find(grammar::paths::exitg)); }, 400), 0);
+        p.ticks(2);
+        const std::string before = lessonState(p);
+        for (const keys::KeyBinding& k : keys::kKeys) {
+            if (k.action == keys::KeyAction::CloseOpenPanel) continue;  // it closes the section, by design
+            press(p, k.key);
+            EXPECT_EQ(lessonState(p), before) << k.key;
+        }
+    }
+}
+
+TEST(Keys, SpacePausesAndPlaysBesideAPanelThatLeavesTheBarUncovered) {
+    CoursePlayer p;
+    reach(p, Moment::Sounding);
+    p.click("about");
+    ASSERT_GE(p.tickUntil([&] { return p.at("aboutt").currentFrame() == 17; }, 100), 0);
+    press(p, "space");
+    EXPECT_FALSE(p.at("mysound").isPlaying()) << "paused";
+    press(p, "space");
+    EXPECT_TRUE(p.at("mysound").isPlaying()) << "played again";
+    EXPECT_EQ(p.at("aboutt").currentFrame(), 17) << "the panel stays open";
+}
+
 // Escape against the close control's click, on each panel standing open.
 struct PanelCase {
     const char* opener;

@@ -40,56 +40,65 @@ TEST_F(Bar, StepsAtTheEndsMoveNothingButStillResetThePause) {
     }
 }
 
-TEST_F(Bar, PlayAfterStopSpeaksSentenceOneThenMovesOnFromThePageShown) {
-    p.at("txtcon").stopAt(40);
-    p.click("stopb");
-    for (const char* t : lesson::kTracks) {
-        EXPECT_EQ(p.at(t).currentFrame(), 1) << t;
-        EXPECT_FALSE(p.at(t).isPlaying()) << t;
+// Play acts on the track that speaks the page shown: a page of each track.
+class PlayThePageShown : public Bar, public ::testing::WithParamInterface<int> {
+protected:
+    // Page `page` shown and its sentence under way, every other track silent.
+    void SetUp() override {
+        Bar::SetUp();
+        p.click("puseb");
+        p.at("txtcon").stopAt(GetParam());
+        p.ticks(5);
     }
-    EXPECT_EQ(p.at("txtcon").currentFrame(), 40);
-    p.click("playb");
-    p.ticks(1);
-    EXPECT_EQ(p.at("mysound").currentFrame(), 2) << "from the idle frame into sentence 1";
-    int cue = p.cueAfter("mysound", 2);
-    EXPECT_EQ(p.tickUntil([&] { return !p.at("mysound").isPlaying(); }), cue - 2);
-    ASSERT_GE(p.tickUntil([&] { return p.at("txtcon").currentFrame() == 41; }, 500), 0);
-}
+    int page() const { return GetParam(); }
+    Clip& track() { return p.at(lesson::trackOf(page())); }
+    int label() { return p.labelFrame(lesson::trackOf(page()), "s" + std::to_string(page())); }
+    void expectOthersSilent() {
+        for (const char* t : lesson::kTracks)
+            if (t != std::string(lesson::trackOf(page()))) EXPECT_FALSE(p.at(t).isPlaying()) << t;
+    }
+};
 
-TEST_F(Bar, PlayOnAPageOfTheSecondTrackResumesOnlyTheFirst) {
-    p.at("txtcon").stopAt(100);
+TEST_P(PlayThePageShown, PauseThenPlayResumesTheSentenceWhereItStopped) {
     p.click("puseb");
-    int first = p.at("mysound").currentFrame(), second = p.at("mysound2").currentFrame();
+    const int at = track().currentFrame();
+    ASSERT_GT(at, label());
+    p.ticks(30);
     p.click("playb");
-    EXPECT_TRUE(p.at("mysound").isPlaying());
-    EXPECT_FALSE(p.at("mysound2").isPlaying());
-    p.ticks(1);
-    EXPECT_EQ(p.at("mysound").currentFrame(), first + 1);
-    EXPECT_EQ(p.at("mysound2").currentFrame(), second);
+    expectOthersSilent();
+    const int cue = p.cueAfter(lesson::trackOf(page()), label());
+    EXPECT_EQ(p.tickUntil([&] { return !track().isPlaying(); }), cue - at);
+    EXPECT_TRUE(delay().isPlaying()) << "its cue starts the pause";
+    EXPECT_EQ(p.at("txtcon").currentFrame(), page());
 }
 
-TEST_F(Bar, PauseThenPlayResumesMidSentence) {
-    int at = p.at("mysound").currentFrame();
-    p.click("puseb");
-    p.ticks(50);
-    EXPECT_EQ(p.at("mysound").currentFrame(), at);
-    p.click("playb");
-    int cue = p.cueAfter("mysound", 2);
-    EXPECT_EQ(p.tickUntil([&] { return !p.at("mysound").isPlaying(); }), cue - at);
-    EXPECT_TRUE(delay().isPlaying());
-}
-
-TEST_F(Bar, PlayDuringAPauseSpeaksTheStretchAfterTheCue) {
+TEST_P(PlayThePageShown, PlayInAPauseMovesOnAtOnceAndTheNextPageSpeaks) {
     untilPause();
-    int cue = p.at("mysound").currentFrame();
     p.click("playb");
     EXPECT_EQ(delay().currentFrame(), 1);
-    int next = p.cueAfter("mysound", cue);
-    EXPECT_EQ(p.tickUntil([&] { return !p.at("mysound").isPlaying(); }), next - cue);
-    EXPECT_EQ(p.at("txtcon").currentFrame(), 1);
-    ASSERT_GE(p.tickUntil([&] { return p.at("txtcon").currentFrame() == 2; }, 500), 0);
-    EXPECT_EQ(p.at("mysound").currentFrame(), p.labelFrame("mysound", "s2"));
+    p.ticks(1);
+    ASSERT_EQ(p.at("txtcon").currentFrame(), page() + 1);
+    Clip& next = p.at(lesson::trackOf(page() + 1));
+    EXPECT_TRUE(next.isPlaying());
+    EXPECT_EQ(next.currentFrame(), p.labelFrame(lesson::trackOf(page() + 1), "s" + std::to_string(page() + 1)));
+    ASSERT_GE(p.tickUntil([&] { return !next.isPlaying(); }, 700), 0);
+    EXPECT_EQ(p.at("txtcon").currentFrame(), page() + 1) << "the one pause moved the pages once";
 }
+
+TEST_P(PlayThePageShown, AfterStopOrAPauseCancelledPlaySpeaksThePageFromItsLabel) {
+    for (const char* halt : {"stopb", "puseb"}) {
+        if (halt == std::string("puseb")) untilPause();  // the track stands on the sentence's cue
+        p.click(halt);
+        p.click("playb");
+        p.ticks(1);
+        EXPECT_EQ(track().currentFrame(), label() + 1) << halt;
+        EXPECT_TRUE(track().isPlaying()) << halt;
+        expectOthersSilent();
+        EXPECT_EQ(p.at("txtcon").currentFrame(), page()) << halt;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OneOfEachTrack, PlayThePageShown, ::testing::Values(40, 100, 200));
 
 TEST_F(Bar, HiddenTextKeepsTheLessonGoing) {
     p.click("s1a");

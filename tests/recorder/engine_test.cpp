@@ -38,8 +38,77 @@ std::vector<float> speech(double seconds) {
     return mono;
 }
 
+// The bundled course through the engine's virtual device, with a sound file
+// as the microphone; the mix's left channel is kept from `keep` on.
+struct MicRig {
+    explicit MicRig(const std::string& micFile, double speed = 1) {
+        AudioSettings s;
+        s.micIn = micFile;
+        s.tap = [this](const float* f, std::size_t n) {
+            if (keep)
+                for (std::size_t i = 0; i < n; ++i) left.push_back(f[2 * i]);
+        };
+        s.report = [](const std::string& line) { ADD_FAILURE() << line; };
+        std::string error;
+        engine = AudioEngine::create(bundledPack(), std::move(s), error);
+        EXPECT_TRUE(engine) << error;
+        if (!engine) return;
+        engine->attachTo(host);
+        stage = std::make_unique<Stage>(bundledPack(), host);
+        installSections(*stage);
+        stage->setPlayingSpeed(speed);
+        stage->start();
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) {
+            stage->tick();
+            engine->afterTick(*stage);
+        }
+    }
+    void click(const char* path) {
+        stage->click(stage->at(path));
+        engine->sync(*stage);
+    }
+    int completions() const {
+        return static_cast<int>(std::count(host.events.begin(), host.events.end(), "log SOUND_COMPLETE"));
+    }
+    // Opens the recorder and records `ticks` ticks of the microphone.
+    void record(int ticks) {
+        this->ticks(210);  // the main screen
+        click(p::record);
+        this->ticks(20);
+        ASSERT_EQ(stage->at(p::recordd).currentFrame(), recorder::kOpenFrame);
+        click(p::recBtn);
+        this->ticks(ticks);
+        click(p::recBtn);
+        this->ticks(2);
+    }
+    // The mix from the first sound on.
+    std::vector<float> fromFirstSound() const {
+        auto first = std::find_if(left.begin(), left.end(), [](float v) { return v != 0; });
+        return {first, left.end()};
+    }
+
+    RecordingHost host;
+    std::unique_ptr<AudioEngine> engine;
+    std::unique_ptr<Stage> stage;
+    std::vector<float> left;
+    bool keep = false;
+};
+
+// The samples the microphone takes over `ticks` ticks at the playing speed:
+// the capture runs at the real rate, whatever the speed.
+std::size_t samplesOver(int ticks, double speed) { return static_cast<std::size_t>(framesAtTick(ticks, 24 * speed)); }
+
+// Never zero: a sample of silence in the recording shows as such.
+std::vector<float> signalWithoutZeros(std::size_t n) {
+    std::vector<float> v = noise(n, 7);
+    for (float& s : v) s = 0.3f + 0.2f * s;
+    return v;
+}
+
 // At every playing speed: the recorder takes and gives back sound at the
-// real rate, never stretched.
+// real rate, never stretched, every sample up to the stop kept.
 class RecorderAtSpeed : public ::testing::TestWithParam<double> {};
 
 TEST_P(RecorderAtSpeed, SpeechFromTheMicrophonePlaysBackSampleForSampleOnBothChannels) {
@@ -89,10 +158,9 @@ TEST_P(RecorderAtSpeed, SpeechFromTheMicrophonePlaysBackSampleForSampleOnBothCha
     ticks(100);
     ASSERT_EQ(std::count(host.events.begin(), host.events.end(), "log SOUND_COMPLETE"), 1);
 
-    // The capture took 72 ticks' worth of the file from its start, in whole
-    // blocks; the playback is exactly that, then silence.
-    const std::size_t taken =
-        static_cast<std::size_t>(framesAtTick(72, 24 * speed)) / kMicBlockSamples * kMicBlockSamples;
+    // The capture took 72 ticks' worth of the file from its start, the last
+    // short block too; the playback is exactly that, then silence.
+    const std::size_t taken = samplesOver(72, speed);
     const std::size_t frames = mix.size() / 2;
     std::size_t start = 0;
     while (start < frames && mix[2 * start] == 0 && mix[2 * start + 1] == 0) ++start;
@@ -105,6 +173,68 @@ TEST_P(RecorderAtSpeed, SpeechFromTheMicrophonePlaysBackSampleForSampleOnBothCha
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, RecorderAtSpeed, ::testing::Values(1.0, 0.7));
+
+// A capture that outlasts the microphone's file: the file, then silence, for
+// as long as the capture ran.
+TEST(RecorderEndToEnd, ACaptureLongerThanTheMicrophoneFileRecordsTheFileThenSilence) {
+    TempDir dir;
+    const std::vector<float> file = signalWithoutZeros(22050);  // half a second
+    writeSound(dir.file("short.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, file);
+    MicRig rig(dir.file("short.wav"));
+    ASSERT_TRUE(rig.engine);
+    rig.record(72);  // three seconds
+    rig.keep = true;
+    rig.click(p::playBtn);
+    std::size_t heardAtEnd = 0;
+    for (int i = 0; i < 100 && rig.completions() == 0; ++i) {
+        rig.ticks(1);
+        heardAtEnd = rig.fromFirstSound().size();
+    }
+    ASSERT_EQ(rig.completions(), 1);
+    const std::vector<float> heard = rig.fromFirstSound();
+    const std::size_t taken = samplesOver(72, 1);
+    ASSERT_GE(heard.size(), taken);
+    EXPECT_TRUE(std::equal(file.begin(), file.end(), heard.begin())) << "the file, sample for sample";
+    EXPECT_EQ(std::count(heard.begin() + static_cast<std::ptrdiff_t>(file.size()), heard.end(), 0.0f),
+              static_cast<std::ptrdiff_t>(heard.size() - file.size()))
+        << "then silence";
+    // The playback lasts the whole capture: it ends within a tick after it.
+    EXPECT_GE(heardAtEnd, taken);
+    EXPECT_LT(heardAtEnd, taken + samplesOver(2, 1));
+}
+
+// Playback stopped and started again goes on from the sample after the last
+// one heard: the two stretches heard join into the recording, with nothing
+// skipped and nothing twice.
+TEST(RecorderEndToEnd, PlaybackStoppedAndPlayedAgainGoesOnFromTheSampleLastHeard) {
+    TempDir dir;
+    const std::vector<float> voice = signalWithoutZeros(44100 * 4);
+    writeSound(dir.file("voice.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, voice);
+    MicRig rig(dir.file("voice.wav"));
+    ASSERT_TRUE(rig.engine);
+    rig.record(72);
+    rig.keep = true;
+    rig.click(p::playBtn);
+    rig.ticks(20);
+    rig.click(p::playBtn);  // stop
+    rig.ticks(10);
+    rig.click(p::playBtn);  // and again
+    rig.ticks(100);
+    ASSERT_EQ(rig.completions(), 1);
+
+    std::vector<float> first, second;
+    const std::vector<float> mix = rig.fromFirstSound();
+    auto gap = std::find(mix.begin(), mix.end(), 0.0f);
+    first.assign(mix.begin(), gap);
+    auto resume = std::find_if(gap, mix.end(), [](float v) { return v != 0; });
+    ASSERT_GT(resume - gap, static_cast<std::ptrdiff_t>(samplesOver(9, 1))) << "a stretch of silence between";
+    second.assign(resume, std::find(resume, mix.end(), 0.0f));
+    ASSERT_GT(first.size(), samplesOver(19, 1));
+    std::vector<float> joined = first;
+    joined.insert(joined.end(), second.begin(), second.end());
+    ASSERT_EQ(joined.size(), samplesOver(72, 1));
+    EXPECT_TRUE(std::equal(joined.begin(), joined.end(), voice.begin()));
+}
 
 // The sound card stops taking sound halfway through playing a recording:
 // one line, the engine goes on silent, and the recording is still whole:

@@ -39,8 +39,10 @@ public:
     bool playing() const override { return !stopped && !completed; }
     void onComplete(HandlerKey key, NoticeHandler h) override { notices.add(key, std::move(h)); }
     void offComplete(HandlerKey key) override { notices.remove(key); }
+    std::int64_t framesHeard() const override { return playing() ? heard : 0; }
 
     std::shared_ptr<FakeSound> sound;
+    std::int64_t heard = 0;  // frames answered; the fake plays what it is given at once
     Keyed<NoticeHandler> notices;
     bool stopped = false, completed = false;
 };
@@ -83,6 +85,7 @@ public:
         for (auto& [key, fn] : feeders)
             if (p.sound->feeders.has(key)) fn(out);
         for (std::size_t i = 0; i + 1 < out.samples(); i += 2) frames.emplace_back(out.sample(i), out.sample(i + 1));
+        p.heard += static_cast<std::int64_t>(frames.size());
         if (frames.size() < static_cast<std::size_t>(kMinRequestFrames) && p.playing()) {
             p.completed = true;
             auto notices = p.notices.list;
@@ -104,6 +107,7 @@ public:
     int rate() const override { return rate_; }
     void onSampleData(HandlerKey key, MicBlockHandler h) override { handlers.add(key, std::move(h)); }
     void offSampleData(HandlerKey key) override { handlers.remove(key); }
+    bool found() const override { return found_; }
     MicPermission permission() const override { return permission_; }
     void requestPermission() override { ++requests; }
 
@@ -121,6 +125,7 @@ public:
     double silence = 10, gain_ = 30;
     int rate_ = 8;
     MicPermission permission_ = MicPermission::Granted;
+    bool found_ = true;
     int requests = 0;
     Keyed<MicBlockHandler> handlers;
 };

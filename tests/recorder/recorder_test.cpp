@@ -110,8 +110,9 @@ TEST_F(Recorder, EachOpeningAsksForTheMicrophoneWhileItIsNotGranted) {
         open();
         cp.click(p::record);  // open: plays the opening again
         EXPECT_EQ(mic.requests, 2);
-        // Not granted, the panel works all the same: no blocks, an empty
-        // recording that ends at its first request.
+        if (perm == MicPermission::Denied) continue;  // refused: nothing is recorded (below)
+        // Not yet answered, the panel works all the same: no blocks, an
+        // empty recording that ends at its first request.
         open();
         record({});
         playClick();
@@ -336,18 +337,66 @@ TEST_F(Recorder, TheMessagesLoopWhileActiveAndTheMeterFollowsTheVoice) {
     EXPECT_EQ(at(p::recMeter).currentFrame(), 1);
 }
 
-// A host without a microphone or a sound card: the stand-ins accept every
-// call and deliver nothing.
-TEST(RecorderWithoutAudio, ThePanelOpensAndItsTogglesWork) {
+// The words the message clip shows where it stands.
+std::string messageText(Clip& c) {
+    std::string words;
+    for (const Item& it : c.def().items)
+        if (activeOn(it, c.currentFrame()))
+            if (auto* t = std::get_if<TextGraphic>(&it.graphic)) words += t->text;
+    return words;
+}
+
+// Nothing to record from: the record toggle says why in its message and
+// stays idle; nothing is captured, and a recording made before stays.
+TEST_F(Recorder, WithoutAMicrophoneOrItsPermissionThePanelSaysWhyAndRecordsNothing) {
+    struct Case {
+        bool found;
+        MicPermission permission;
+        const char* says;
+    };
+    const Case cases[] = {
+        {false, MicPermission::Granted, "No microphone found"},
+        {true, MicPermission::Denied, "Microphone not allowed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        mic.found_ = true;
+        mic.permission_ = MicPermission::Granted;
+        open();
+        record({ramp(3000, 1)});
+        mic.found_ = c.found;
+        mic.permission_ = c.permission;
+        recordClick();
+        EXPECT_FALSE(mic.capturing());
+        EXPECT_EQ(at(p::recLab).currentFrame(), kIdleFrame);
+        EXPECT_FALSE(at(p::recMesg).isPlaying());
+        EXPECT_EQ(messageText(at(p::recMesg)), c.says);
+        mic.deliver(ramp(500, 9000));
+        playClick();
+        EXPECT_EQ(playOut(), ramp(3000, 1)) << "the earlier recording, untouched";
+        // Once the microphone is there, a click records again.
+        mic.found_ = true;
+        mic.permission_ = MicPermission::Granted;
+        recordClick();
+        EXPECT_TRUE(mic.capturing());
+        EXPECT_TRUE(at(p::recMesg).isPlaying());
+        recordClick();
+        close();
+    }
+}
+
+// A host without a microphone or a sound card: the panel opens, says there
+// is no microphone, and its toggles work.
+TEST(RecorderWithoutAudio, ThePanelOpensAndSaysThereIsNoMicrophone) {
     CoursePlayer cp;
     cp.toMainScreen();
     cp.click(p::record);
     ASSERT_GE(cp.tickUntil([&] { return cp.at(p::recordd).currentFrame() == recorder::kOpenFrame; }, 40), 0);
     cp.click(p::recBtn);
+    EXPECT_EQ(messageText(cp.at(p::recMesg)), "No microphone found");
+    EXPECT_EQ(cp.at(p::recLab).currentFrame(), kIdleFrame);
+    EXPECT_FALSE(cp.at(p::playBtn).visible()) << "nothing recorded, nothing to play";
     cp.click(p::recBtn);
-    EXPECT_TRUE(cp.at(p::playBtn).visible());
-    cp.click(p::playBtn);
-    cp.click(p::playBtn);
     EXPECT_TRUE(cp.at(p::recBtn).visible());
     EXPECT_TRUE(cp.host.warnings.empty());
 }

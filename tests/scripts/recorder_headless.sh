@@ -60,4 +60,43 @@ sox "$work/mix.wav" "$work/right.wav" remix 2 2>/dev/null
 sounding=$(sox "$work/left.wav" -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}')
 [ "$sounding" != 0.000000 ] || fail "record: the playback is silent"
 
+# A capture that outlasts the microphone's file (0.5 s of it, 3 s of
+# capture): it ends normally, the file heard first in the playback, then
+# silence until the capture's end (sample for sample: the engine test).
+sox "$fixture/sounds/tone.wav" "$work/short.wav" trim 0 0.5
+run short --mic-in "$work/short.wav" --audio-out "$work/short-mix.wav" <<'SCRIPT'
+tick 210
+click record
+tick 20
+click Recordd/rec_btn
+tick 72
+click Recordd/rec_btn
+tick 2
+click Recordd/play_btn
+tick 90
+SCRIPT
+expect_status short 0
+expect_line short '{"event":"log","text":"SOUND_COMPLETE"}'
+# The playback starts after 304 ticks (frame 558600 of the mix).
+peak() { sox "$work/short-mix.wav" -n trim "$1" "$2" stat 2>&1 | awk '/^Maximum amplitude/ {print $3}'; }
+[ "$(peak 558600s 22050s)" != 0.000000 ] || fail "short: the file is not in the playback"
+[ "$(peak 581000s 100000s)" = 0.000000 ] || fail "short: no silence after the file"
+
+# No microphone (the headless player without --mic-in): the record toggle
+# says so and records nothing; the play toggle stays hidden.
+run nomic <<'SCRIPT'
+tick 210
+click record
+tick 20
+click Recordd/rec_btn
+tick 5
+print Recordd/rec_mesg
+print Recordd/rec_lab
+print Recordd/play_btn
+SCRIPT
+expect_status nomic 0
+expect_line nomic '"frame":25,"frames":26,"handCursor":false,"label":null,"path":"Recordd/rec_mesg","playing":false'
+expect_line nomic '"frame":1,"frames":2,"handCursor":false,"label":null,"path":"Recordd/rec_lab"'
+expect_line nomic '"path":"Recordd/play_btn","playing":false,"visible":false'
+
 finish

@@ -128,6 +128,19 @@ Json message(const char* words, const char* colour, bool bars) {
     return Json{{"frames", rec::kMessageFrames}, {"startsStopped", true}, {"items", items}};
 }
 
+// The record message, and after its animation the two notices that say why
+// nothing is recorded, each standing alone on its frame.
+Json recordMessage() {
+    Json m = message("Recording \u2026 speak now", kCoral, false);
+    auto notice = [](const char* words, int frame) {
+        return frames(line(words, kBodySize, true, kSlate, "left", kColW, kMessageH, 0, 0), frame, frame);
+    };
+    m["items"].push_back(notice("No microphone found", rec::kNoMicFrame));
+    m["items"].push_back(notice("Microphone not allowed", rec::kMicRefusedFrame));
+    m["frames"] = rec::kRecMessageFrames;
+    return m;
+}
+
 // The level meter: ten bars rising in height; frame 1 + n lights the first n.
 Json levelMeter() {
     Json items = Json::array();
@@ -163,7 +176,7 @@ void recorderPanel(const ArtLookup& art, Json& symbols) {
 
     symbols["rec_face"] = recordFace();
     symbols["rec_caption"] = caption("Record", "Stop");
-    symbols["rec_message"] = message("Recording \u2026 speak now", kCoral, false);
+    symbols["rec_message"] = recordMessage();
     symbols["rec_level"] = levelMeter();
     symbols["play_face"] = playButton(art);
     symbols["play_caption"] = caption("Play", "Stop");
