@@ -54,8 +54,11 @@ protected:
     Clip& track() { return p.at(lesson::trackOf(page())); }
     int label() { return p.labelFrame(lesson::trackOf(page()), "s" + std::to_string(page())); }
     void expectOthersSilent() {
-        for (const char* t : lesson::kTracks)
-            if (t != std::string(lesson::trackOf(page()))) EXPECT_FALSE(p.at(t).isPlaying()) << t;
+        for (const char* t : lesson::kTracks) {
+            if (t != std::string(lesson::trackOf(page()))) {
+                EXPECT_FALSE(p.at(t).isPlaying()) << t;
+            }
+        }
     }
 };
 
