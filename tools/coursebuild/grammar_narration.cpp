@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "grammar/board_table.h"
@@ -25,6 +27,17 @@ constexpr const char* kNarrator = "slt";
 constexpr const char* kRoundLeadIn = "Now listen again, and repeat.";
 // Seconds before the first line of a stretch and kept clear before its end.
 constexpr double kLead = 0.4, kTail = 0.4;
+// Words a minute of a model sentence: the bounds, and the aim of a
+// sentence said again because it fell outside them.
+constexpr double kModelPaceLeast = 120, kModelPaceMost = 135, kModelPace = 128;
+
+// Words a minute of a clip of `samples`, without the margins the trimming
+// keeps at its ends.
+double modelPace(int words, long long samples) {
+    const double seconds =
+        static_cast<double>(samples) / layout::kSampleRate - layout::kLeadMargin - layout::kTailMargin;
+    return seconds > 0 ? words / seconds * 60 : 0;
+}
 
 long long samplesOf(double seconds) { return std::llround(seconds * layout::kSampleRate); }
 
@@ -76,9 +89,45 @@ std::vector<NarrationTrack> recordNarration(const std::vector<GrammarTopic>& top
                 request(where, n.text);
                 if (n.kind == LineKind::Ask) request(where, n.answer);
             }
-    const std::vector<fs::path> files = ClipCache(build.cache, build.festival, build.jobs).prepare(requests, stats);
+    ClipCache cache(build.cache, build.festival, build.jobs);
+    std::vector<fs::path> files = cache.prepare(requests, stats);
     std::vector<long long> samples;
     for (const fs::path& f : files) samples.push_back(clipSamples(f));
+
+    // The model sentences at the lessons' pace: each one of three words or
+    // more that the narrator says faster or slower than the pace's bounds
+    // is said again with its durations stretched to the middle of them,
+    // up to three times. What decides is the clip itself, so the result is
+    // the same for any cache.
+    std::set<std::size_t> models;
+    for (const GrammarTopic& t : topics)
+        for (const GrammarSlide& s : t.slides)
+            for (const NarrationLine& n : s.narration) {
+                if (n.kind == LineKind::Repeat) models.insert(indexOf.at(n.text));
+                if (n.kind == LineKind::Ask) models.insert(indexOf.at(n.answer));
+            }
+    std::deque<Voice> paced;  // the narrator with another stretch; requests point into it
+    for (int pass = 0; pass < 3; ++pass) {
+        std::vector<ClipRequest> again;
+        std::vector<std::size_t> which;
+        for (std::size_t k : models) {
+            const int words = wordCount(requests[k].text);
+            const double pace = modelPace(words, samples[k]);
+            if (words < 3 || (pace >= kModelPaceLeast && pace <= kModelPaceMost)) continue;
+            Voice v = *requests[k].voice;
+            v.stretch = std::round(v.stretch * pace / kModelPace * 50) / 50;  // steps of 0.02
+            if (v.stretch == requests[k].voice->stretch) continue;
+            requests[k].voice = &paced.emplace_back(v);
+            again.push_back(requests[k]);
+            which.push_back(k);
+        }
+        if (again.empty()) break;
+        const std::vector<fs::path> made = cache.prepare(again, stats);
+        for (std::size_t i = 0; i < which.size(); ++i) {
+            files[which[i]] = made[i];
+            samples[which[i]] = clipSamples(made[i]);
+        }
+    }
     auto line = [&](PieceKind kind, const std::string& text, long long answer = 0) {
         const std::size_t k = indexOf.at(text);
         return SlideLine{kind, k, samples[k], answer};

@@ -65,7 +65,7 @@ GrammarTopic readTopic(const fs::path& file, int number) {
         } else if (key == "say" || key == "repeat" || key == "ask" || key == "close") {
             const bool closed = !sl.narration.empty() && sl.narration.back().kind == LineKind::Close;
             if (closed && key != "close")
-                fail("a '" + key + ":' line after the slide's closing line; the closing lines come last");
+                fail("'" + key + ":' after the slide's closing line; the closing lines come last");
             NarrationLine n{line, value, LineKind::Say, {}};
             if (key == "repeat") n.kind = LineKind::Repeat;
             if (key == "close") n.kind = LineKind::Close;
