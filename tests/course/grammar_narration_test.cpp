@@ -121,7 +121,7 @@ std::vector<Laid> laidOut() {
         std::vector<std::string> f;
         std::stringstream ss(row);
         for (std::string cell; std::getline(ss, cell, '\t');) f.push_back(cell);
-        if (f.size() != 11) continue;
+        if (f.size() < 11) continue;
         out.push_back({f[0], std::stoi(f[1]), std::stoi(f[2]), std::stoi(f[3]), std::stoi(f[4]), f[5],
                        std::stoll(f[6]), std::stoll(f[7]), f[10]});
     }
@@ -146,8 +146,10 @@ TEST(GrammarNarrationLayout, ClosingLinesAreTheLastSpeechAndNoSentenceComesThree
         lastSlide[p.topic] = std::max(lastSlide[p.topic], p.slide);
         if (p.kind == "repeat" || p.kind == "answer") ++heard[key][p.text];
         const bool lastOfStretch = i + 1 == laid.size() || laid[i + 1].clip != p.clip || laid[i + 1].from != p.from;
-        if (closed[key]) EXPECT_EQ(p.kind, "close") << p.clip << " topic " << p.topic << " slide " << p.slide
-                                                    << ": '" << p.text << "' comes after the closing line";
+        if (closed[key]) {
+            EXPECT_EQ(p.kind, "close") << p.clip << " topic " << p.topic << " slide " << p.slide << ": '" << p.text
+                                       << "' comes after the closing line";
+        }
         if (p.kind == "close") closed[key] = true;
         if (!lastOfStretch) continue;
         EXPECT_EQ(p.kind, "close") << "topic " << p.topic << " slide " << p.slide << " ends on '" << p.text << "'";
@@ -169,7 +171,7 @@ TEST(GrammarNarrationLayout, ClosingLinesAreTheLastSpeechAndNoSentenceComesThree
             }
     }
     for (const auto& [topic, slide] : lastSlide)
-        EXPECT_TRUE(closed[{topic, slide}]) << "topic " << topic << " ends without a closing line";
+        EXPECT_TRUE(closed[std::make_pair(topic, slide)]) << "topic " << topic << " ends without a closing line";
     for (const auto& [key, texts] : heard)
         for (const auto& [text, n] : texts)
             EXPECT_LE(n, 2) << "topic " << key.first << " slide " << key.second << ": '" << text << "' " << n

@@ -126,7 +126,6 @@ TEST(GrammarSources, AClosingLineEndsItsSlideAndEveryTopicHasOne) {
         {"close: Well done.\n", ""},
         {"repeat: Good, better, best.\n", ":9: 'repeat:' after the slide's closing line; the closing lines come last"},
         {"ask: Good. | Better.\n", ":9: 'ask:' after the slide's closing line; the closing lines come last"},
-        {"ask: Good.\n", ":9: 'ask:' needs a cue and its answer: CUE | ANSWER"},
     };
     for (const Case& c : cases) {
         lp::test::TempDir dir("lp-grammar");

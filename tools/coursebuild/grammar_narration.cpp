@@ -133,7 +133,7 @@ std::vector<NarrationTrack> recordNarration(const std::vector<GrammarTopic>& top
         return SlideLine{kind, k, samples[k], answer};
     };
     std::string report =
-        "# clip\ttopic\tslide\tfrom\tto\tkind\tstart\tsamples\tgap\tfirst\ttext\n";
+        "# clip\ttopic\tslide\tfrom\tto\tkind\tstart\tsamples\tgap\tfirst\ttext\tfile\n";
 
     std::vector<NarrationTrack> out;
     std::string overflows;
@@ -187,7 +187,7 @@ std::vector<NarrationTrack> recordNarration(const std::vector<GrammarTopic>& top
                           std::to_string(st.slide - 1) + "\t" + std::to_string(st.from) + "\t" +
                           std::to_string(st.to) + "\t" + kindName(p.kind) + "\t" + std::to_string(at) + "\t" +
                           std::to_string(p.samples) + "\t" + std::to_string(p.gap) + "\t" + (p.first ? "1" : "0") +
-                          "\t" + requests[p.clip].text + "\n";
+                          "\t" + requests[p.clip].text + "\t" + files[p.clip].string() + "\n";
                 at += p.samples + p.gap;
             }
         }
