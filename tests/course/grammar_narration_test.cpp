@@ -122,8 +122,8 @@ std::vector<Laid> laidOut() {
         std::stringstream ss(row);
         for (std::string cell; std::getline(ss, cell, '\t');) f.push_back(cell);
         if (f.size() < 11) continue;
-        out.push_back({f[0], std::stoi(f[1]), std::stoi(f[2]), std::stoi(f[3]), std::stoi(f[4]), f[5],
-                       std::stoll(f[6]), std::stoll(f[7]), f[10]});
+        out.push_back({f[0], std::stoi(f[1]), std::stoi(f[2]), std::stoi(f[3]), std::stoi(f[4]), f[5], std::stoll(f[6]),
+                       std::stoll(f[7]), f[10]});
     }
     return out;
 }
@@ -137,8 +137,8 @@ TEST(GrammarNarrationLayout, ClosingLinesAreTheLastSpeechAndNoSentenceComesThree
     const PackDef& pack = bundledPack();
     std::map<std::string, std::vector<bool>> voicing;  // by clip
     int rate = 0;
-    std::map<int, int> lastSlide;                                 // by topic
-    std::map<std::pair<int, int>, bool> closed;                   // by topic and slide
+    std::map<int, int> lastSlide;                // by topic
+    std::map<std::pair<int, int>, bool> closed;  // by topic and slide
     std::map<std::pair<int, int>, std::map<std::string, int>> heard;
     for (std::size_t i = 0; i < laid.size(); ++i) {
         const Laid& p = laid[i];
@@ -165,8 +165,8 @@ TEST(GrammarNarrationLayout, ClosingLinesAreTheLastSpeechAndNoSentenceComesThree
         const double end = static_cast<double>(p.start + p.samples) / rate + 0.05, to = (p.to - 1) / 24.0;
         for (auto w = static_cast<std::size_t>(end / kWindow); w < v.size() && w * kWindow < to; ++w)
             if (v[w]) {
-                ADD_FAILURE() << p.clip << " topic " << p.topic << " slide " << p.slide << " sounds at "
-                              << w * kWindow << " s, after its closing line";
+                ADD_FAILURE() << p.clip << " topic " << p.topic << " slide " << p.slide << " sounds at " << w * kWindow
+                              << " s, after its closing line";
                 break;
             }
     }

@@ -11,7 +11,6 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -31,9 +30,8 @@ const SlideLine kLeadIn = line(PieceKind::LeadIn, 99, 1500);
 // A slide with an explanation, two model sentences, a prompt and a closing
 // line, the closing line written first.
 std::vector<SlideLine> slide() {
-    return {line(PieceKind::Close, 9, 1000),        line(PieceKind::Say, 1, 3000),
-            line(PieceKind::Repeat, 2, 2000),       line(PieceKind::Repeat, 3, 2500),
-            line(PieceKind::Cue, 4, 1000, 1000),    line(PieceKind::Answer, 5, 1000),
+    return {line(PieceKind::Close, 9, 1000),  line(PieceKind::Say, 1, 3000),       line(PieceKind::Repeat, 2, 2000),
+            line(PieceKind::Repeat, 3, 2500), line(PieceKind::Cue, 4, 1000, 1000), line(PieceKind::Answer, 5, 1000),
             line(PieceKind::Say, 6, 2000)};
 }
 
@@ -62,9 +60,9 @@ TEST(NarrationLayout, TheClosingLineComesLastAfterTheSecondRound) {
 
 TEST(NarrationLayout, NoModelSentenceIsHeardMoreThanTwice) {
     // Written twice, or as a model sentence and as an answer: no second round.
-    std::vector<SlideLine> lines{line(PieceKind::Repeat, 2, 2000), line(PieceKind::Repeat, 2, 2000),
+    std::vector<SlideLine> lines{line(PieceKind::Repeat, 2, 2000),    line(PieceKind::Repeat, 2, 2000),
                                  line(PieceKind::Cue, 4, 1000, 1500), line(PieceKind::Answer, 3, 1500),
-                                 line(PieceKind::Repeat, 3, 1500), line(PieceKind::Close, 9, 1000)};
+                                 line(PieceKind::Repeat, 3, 1500),    line(PieceKind::Close, 9, 1000)};
     const SlideFill f = fillSlide(lines, kLeadIn, 100000, kRate);
     EXPECT_EQ(hearings(f), (std::map<std::size_t, int>{{2, 2}, {3, 2}}));
     for (const Piece& p : f.pieces) EXPECT_NE(p.kind, PieceKind::LeadIn) << "no round without a line to repeat";
@@ -149,7 +147,8 @@ TEST(GrammarSources, AClosingLineEndsItsSlideAndEveryTopicHasOne) {
         readGrammar(dir.path());
         ADD_FAILURE() << "no error";
     } catch (const SourceError& e) {
-        EXPECT_TRUE(std::string(e.what()).ends_with("2.txt:8: slide 'Last', the topic's last, needs a 'close:' line to end the topic"))
+        EXPECT_TRUE(std::string(e.what()).ends_with(
+            "2.txt:8: slide 'Last', the topic's last, needs a 'close:' line to end the topic"))
             << e.what();
     }
 }

@@ -34,7 +34,8 @@ Json tabLook(const GrammarTopic& t, const char* fill) {
         outlined(rect(kTabW, kTabH, 22, fill), kGold, 2),
         rect(kBadge, kBadge, kBadge / 2, kNavy, 24, by),
         wrappedText(std::to_string(t.number), 36, true, kGold, "centre", kBadge, 1, 24, by + (kBadge - 54) / 2 - 2),
-        wrappedText("Topic " + std::to_string(t.number), kTagSize, false, kSlate, "left", kTabTitleW, 1, kTabTitleX, 18),
+        wrappedText("Topic " + std::to_string(t.number), kTagSize, false, kSlate, "left", kTabTitleW, 1, kTabTitleX,
+                    18),
         wrappedText(t.title, tabTitleSize(t.title), true, kNavy, "left", kTabTitleW, 1, kTabTitleX,
                     52 + (kTabTitleSize - tabTitleSize(t.title)) / 2),
     });
@@ -116,12 +117,13 @@ Json boardSymbol(const std::vector<GrammarTopic>& topics, Json& symbols) {
         return item;
     };
     items.push_back(fadeIn(wrappedText("Grammar", 54, true, kCream, "left", 900, 1, kTabX, 30), 4));
-    items.push_back(fadeIn(
-        wrappedText("Choose a topic, press Start, then listen and repeat.", 28, false, kSky, "left", 1100, 1, kTabX, 98), 8));
+    items.push_back(fadeIn(wrappedText("Choose a topic, press Start, then listen and repeat.", 28, false, kSky, "left",
+                                       1100, 1, kTabX, 98),
+                           8));
     // Where the stages open; what it says shows while no stage is open.
     items.push_back(fadeIn(outlined(rect(kStageW, kStageH, 28, kLift, kStageX, kStageY), kSlate, 2), 10));
     items.push_back(fadeIn(wrappedText("Choose a topic on the left to open its slides.", 34, false, kCream, "centre",
-                                kStageW - 120, 1, kStageX + 60, kStageY + kStageH / 2 - 30),
+                                       kStageW - 120, 1, kStageX + 60, kStageY + kStageH / 2 - 30),
                            14));
     items.push_back(child(gr::paths::stagegName, "grammar_stages", a, z, kStageX, kStageY));
     for (int k = 1; k <= gr::kPanels; ++k) {
@@ -135,8 +137,9 @@ Json boardSymbol(const std::vector<GrammarTopic>& topics, Json& symbols) {
 }
 
 void exitSymbols(Json& symbols) {
-    symbols["grammar_exitg"] = hoverPill(kExitW, kExitH, kLift, kCoral,
-                                         wrappedText("\u00d7  Close grammar", 28, true, kCream, "centre", kExitW, 1, 0, 12));
+    symbols["grammar_exitg"] =
+        hoverPill(kExitW, kExitH, kLift, kCoral,
+                  wrappedText("\u00d7  Close grammar", 28, true, kCream, "centre", kExitW, 1, 0, 12));
     Json exitg = child(gr::paths::exitgName, "grammar_exitg", 1, gr::kExitFrames);
     exitg["keys"] = Json::array({key(1, 0, -140, 0), key(gr::kExitLive - 1, 0, 0, 1)});
     symbols["grammar_exit"] = Json{{"frames", gr::kExitFrames}, {"items", Json::array({exitg})}};

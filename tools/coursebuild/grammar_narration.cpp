@@ -31,11 +31,20 @@ constexpr double kLead = 0.4, kTail = 0.4;
 // sentence said again because it fell outside them.
 constexpr double kModelPaceLeast = 120, kModelPaceMost = 135, kModelPace = 128;
 
-// Words a minute of a clip of `samples`, without the margins the trimming
-// keeps at its ends.
-double modelPace(int words, long long samples) {
-    const double seconds =
-        static_cast<double>(samples) / layout::kSampleRate - layout::kLeadMargin - layout::kTailMargin;
+// Words a minute of a clip, from its first to its last sound (a 10 ms
+// window louder than -45 dBFS), as a listener and the speech report time it.
+double modelPace(int words, const fs::path& clip) {
+    const Sound s = readSound(clip);
+    const auto w = static_cast<std::size_t>(0.010 * s.rate);
+    long long first = -1, last = -1;
+    for (std::size_t i = 0; w > 0 && i + w <= s.samples.size(); i += w) {
+        double sum = 0;
+        for (std::size_t j = i; j < i + w; ++j) sum += static_cast<double>(s.samples[j]) * s.samples[j];
+        if (10 * std::log10(sum / static_cast<double>(w) + 1e-20) <= -45) continue;
+        if (first < 0) first = static_cast<long long>(i);
+        last = static_cast<long long>(i + w);
+    }
+    const double seconds = first < 0 ? 0 : static_cast<double>(last - first) / s.rate;
     return seconds > 0 ? words / seconds * 60 : 0;
 }
 
@@ -112,7 +121,7 @@ std::vector<NarrationTrack> recordNarration(const std::vector<GrammarTopic>& top
         std::vector<std::size_t> which;
         for (std::size_t k : models) {
             const int words = wordCount(requests[k].text);
-            const double pace = modelPace(words, samples[k]);
+            const double pace = modelPace(words, files[k]);
             if (words < 3 || (pace >= kModelPaceLeast && pace <= kModelPaceMost)) continue;
             Voice v = *requests[k].voice;
             v.stretch = std::round(v.stretch * pace / kModelPace * 50) / 50;  // steps of 0.02
@@ -132,8 +141,7 @@ std::vector<NarrationTrack> recordNarration(const std::vector<GrammarTopic>& top
         const std::size_t k = indexOf.at(text);
         return SlideLine{kind, k, samples[k], answer};
     };
-    std::string report =
-        "# clip\ttopic\tslide\tfrom\tto\tkind\tstart\tsamples\tgap\tfirst\ttext\tfile\n";
+    std::string report = "# clip\ttopic\tslide\tfrom\tto\tkind\tstart\tsamples\tgap\tfirst\ttext\tfile\n";
 
     std::vector<NarrationTrack> out;
     std::string overflows;
@@ -151,9 +159,15 @@ std::vector<NarrationTrack> recordNarration(const std::vector<GrammarTopic>& top
             std::vector<SlideLine> lines;
             for (const NarrationLine& n : text.slide->narration) {
                 switch (n.kind) {
-                    case LineKind::Say: lines.push_back(line(PieceKind::Say, n.text)); break;
-                    case LineKind::Repeat: lines.push_back(line(PieceKind::Repeat, n.text)); break;
-                    case LineKind::Close: lines.push_back(line(PieceKind::Close, n.text)); break;
+                    case LineKind::Say:
+                        lines.push_back(line(PieceKind::Say, n.text));
+                        break;
+                    case LineKind::Repeat:
+                        lines.push_back(line(PieceKind::Repeat, n.text));
+                        break;
+                    case LineKind::Close:
+                        lines.push_back(line(PieceKind::Close, n.text));
+                        break;
                     case LineKind::Ask:
                         lines.push_back(line(PieceKind::Cue, n.text, samples[indexOf.at(n.answer)]));
                         lines.push_back(line(PieceKind::Answer, n.answer));
@@ -173,8 +187,8 @@ std::vector<NarrationTrack> recordNarration(const std::vector<GrammarTopic>& top
             }
             if (fill.rest > samplesOf(narration::kLongestRest))
                 build.warn(text.topic->file.string() + ":" + std::to_string(text.slide->line) + ": slide '" +
-                           text.slide->heading + "' leaves " +
-                           std::to_string(fill.rest / layout::kSampleRate) + " s of its stretch silent at the end");
+                           text.slide->heading + "' leaves " + std::to_string(fill.rest / layout::kSampleRate) +
+                           " s of its stretch silent at the end");
             long long at = frameSample(st.from) + samplesOf(kLead);
             for (const Piece& p : fill.pieces) {
                 entries.push_back({0, p.samples, files[p.clip]});
@@ -184,10 +198,10 @@ std::vector<NarrationTrack> recordNarration(const std::vector<GrammarTopic>& top
                 if (p.kind == PieceKind::Repeat || p.kind == PieceKind::Cue)
                     track.repeatGaps.push_back(frameAtOrAfter(at + p.samples));
                 report += std::string(c.name) + "\t" + std::to_string(text.topic->number) + "\t" +
-                          std::to_string(st.slide - 1) + "\t" + std::to_string(st.from) + "\t" +
-                          std::to_string(st.to) + "\t" + kindName(p.kind) + "\t" + std::to_string(at) + "\t" +
-                          std::to_string(p.samples) + "\t" + std::to_string(p.gap) + "\t" + (p.first ? "1" : "0") +
-                          "\t" + requests[p.clip].text + "\t" + files[p.clip].string() + "\n";
+                          std::to_string(st.slide - 1) + "\t" + std::to_string(st.from) + "\t" + std::to_string(st.to) +
+                          "\t" + kindName(p.kind) + "\t" + std::to_string(at) + "\t" + std::to_string(p.samples) +
+                          "\t" + std::to_string(p.gap) + "\t" + (p.first ? "1" : "0") + "\t" + requests[p.clip].text +
+                          "\t" + files[p.clip].string() + "\n";
                 at += p.samples + p.gap;
             }
         }

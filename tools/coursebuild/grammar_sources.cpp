@@ -71,7 +71,8 @@ GrammarTopic readTopic(const fs::path& file, int number) {
             if (key == "close") n.kind = LineKind::Close;
             if (key == "ask") {
                 const std::vector<std::string> f = barFields(value);
-                if (f.size() != 2 || f[0].empty() || f[1].empty()) fail("'ask:' needs a cue and its answer: CUE | ANSWER");
+                if (f.size() != 2 || f[0].empty() || f[1].empty())
+                    fail("'ask:' needs a cue and its answer: CUE | ANSWER");
                 n = {line, f[0], LineKind::Ask, f[1]};
             }
             sl.narration.push_back(std::move(n));

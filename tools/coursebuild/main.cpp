@@ -277,8 +277,11 @@ std::vector<ClipRequest> clipRequests(const Course& course, const std::vector<Pr
     }
     auto it = course.closing.find(last);
     if (it == course.closing.end()) throw SourceError(head + ": 'closing " + std::string(last) + ":' is missing");
-    requests.push_back(
-        {head + " (closing " + it->first + ")", it->second, findVoice("slt"), {}, pronunciationsOf(it->second, lexicon)});
+    requests.push_back({head + " (closing " + it->first + ")",
+                        it->second,
+                        findVoice("slt"),
+                        {},
+                        pronunciationsOf(it->second, lexicon)});
     return requests;
 }
 

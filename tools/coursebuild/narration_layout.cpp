@@ -40,12 +40,18 @@ std::string secondsText(long long samples, int rate) {
 
 const char* kindName(PieceKind k) {
     switch (k) {
-        case PieceKind::Say: return "say";
-        case PieceKind::Repeat: return "repeat";
-        case PieceKind::Cue: return "cue";
-        case PieceKind::Answer: return "answer";
-        case PieceKind::LeadIn: return "lead-in";
-        case PieceKind::Close: return "close";
+        case PieceKind::Say:
+            return "say";
+        case PieceKind::Repeat:
+            return "repeat";
+        case PieceKind::Cue:
+            return "cue";
+        case PieceKind::Answer:
+            return "answer";
+        case PieceKind::LeadIn:
+            return "lead-in";
+        case PieceKind::Close:
+            return "close";
     }
     return "?";
 }
@@ -63,7 +69,8 @@ SlideFill fillSlide(const std::vector<SlideLine>& lines, const SlideLine& leadIn
         gaps.push_back(g);
         if (isModel(l.kind)) ++heard[l.clip];
     };
-    for (const SlideLine& l : lines) add(l.kind == PieceKind::Close ? closing : body, l.kind == PieceKind::Close ? closingGaps : bodyGaps, l);
+    for (const SlideLine& l : lines)
+        add(l.kind == PieceKind::Close ? closing : body, l.kind == PieceKind::Close ? closingGaps : bodyGaps, l);
     auto length = [](const std::vector<Piece>& ps) {
         long long n = 0;
         for (const Piece& p : ps) n += p.samples + p.gap;

@@ -19,9 +19,9 @@ enum class PieceKind { Say, Repeat, Cue, Answer, LeadIn, Close };
 // A clip of the slide, in samples at `rate`.
 struct SlideLine {
     PieceKind kind = PieceKind::Say;
-    std::size_t clip = 0;    // which clip says it (one clip a distinct text)
-    long long samples = 0;   // its length
-    long long answer = 0;    // a cue: the length of its answer, which follows it
+    std::size_t clip = 0;   // which clip says it (one clip a distinct text)
+    long long samples = 0;  // its length
+    long long answer = 0;   // a cue: the length of its answer, which follows it
 };
 
 struct Piece {
@@ -37,10 +37,10 @@ struct SlideFill {
 };
 
 namespace narration {
-inline constexpr double kSayGap = 0.6, kSayGapMost = 0.8;          // seconds after an explaining line
-inline constexpr double kRepeatGap = 1.5, kRepeatGapMost = 1.8;    // times the model sentence
-inline constexpr double kAnswerLeast = 2.0;                        // seconds to answer a prompt, at least
-inline constexpr int kMostHearings = 2;                            // of one model sentence on a slide
+inline constexpr double kSayGap = 0.6, kSayGapMost = 0.8;        // seconds after an explaining line
+inline constexpr double kRepeatGap = 1.5, kRepeatGapMost = 1.8;  // times the model sentence
+inline constexpr double kAnswerLeast = 2.0;                      // seconds to answer a prompt, at least
+inline constexpr int kMostHearings = 2;                          // of one model sentence on a slide
 inline constexpr double kLongestRest = 4.0;  // seconds a stretch may end in silence without a warning
 }  // namespace narration
 

@@ -46,7 +46,8 @@ std::vector<Row> readRows(const std::filesystem::path& file) {
         r.first = f[9] == "1";
         r.text = f[10];
         r.file = f[11];
-        if (!rows.empty() && (rows.back().from != r.from || rows.back().topic != r.topic)) rows.back().lastOfStretch = true;
+        if (!rows.empty() && (rows.back().from != r.from || rows.back().topic != r.topic))
+            rows.back().lastOfStretch = true;
         rows.push_back(r);
     }
     if (!rows.empty()) rows.back().lastOfStretch = true;
