@@ -1,5 +1,6 @@
 // The course's texts as a teacher reads them: every lesson has the pages and
-// speakers of the lesson table, every line is spelled right (British
+// speakers of the lesson table, every line (lessons, vocabulary, grammar
+// slides and narration, quiz, about page) is spelled right (British
 // English, plus the course's own names), and every sentence reads as one.
 
 #include <gtest/gtest.h>
@@ -68,7 +69,26 @@ std::vector<Line> courseLines() {
                 for (const std::string& cell : row) shown += ". " + cell;
             for (const std::string& e : s.examples) shown += " " + e;
             out.push_back({f + ":" + std::to_string(s.line), shown});
-            for (const cb::NarrationLine& n : s.narration) out.push_back({f + ":" + std::to_string(n.line), n.text});
+            for (const cb::NarrationLine& n : s.narration)
+                out.push_back({f + ":" + std::to_string(n.line), n.text + " " + n.answer});
+        }
+    }
+    // The quiz and the about page, line by line as written: their keys,
+    // placeholders and separators are no words.
+    for (const char* name : {"quiz.txt", "about.txt"}) {
+        const std::filesystem::path file = c.dir / name;
+        std::ifstream in(file);
+        EXPECT_TRUE(in) << file;
+        std::string raw;
+        for (int n = 1; std::getline(in, raw); ++n) {
+            if (raw.empty() || raw[0] == '#') continue;
+            for (const char* key : {"group:", "divider:", "title:", "subtitle:"})
+                if (raw.rfind(key, 0) == 0) raw.erase(0, std::string(key).size());
+            for (std::size_t a; (a = raw.find("{{")) != std::string::npos;)
+                raw.erase(a, raw.find("}}", a) == std::string::npos ? std::string::npos : raw.find("}}", a) + 2 - a);
+            for (char& ch : raw)
+                if (ch == '|' || ch == '[' || ch == ']' || ch == '+' || ch == '/') ch = ' ';
+            out.push_back({file.string() + ":" + std::to_string(n), raw});
         }
     }
     return out;

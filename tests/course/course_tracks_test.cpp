@@ -1,5 +1,6 @@
 // The lesson tracks as recorded: every sentence's speech lies between its
-// label and its cue frame, nothing sounds outside those stretches, no
+// label and its cue frame, only the last track speaks after its last
+// sentence (the course's closing line), nothing sounds outside those stretches, no
 // sentence holds a silence long enough to seem over, and every speaker
 // talks at a pace a learner can follow and as loud as the others.
 
@@ -52,7 +53,13 @@ TEST_P(Tracks, SpeechLiesBetweenEachLabelAndItsCue) {
     auto window = [&](long long sample) { return static_cast<std::size_t>(sample / perWindow); };
 
     std::vector<bool> inside(voiced.size(), false);
-    for (const Span& sp : spans(*s)) {
+    // After the last sentence's cue only the course's last track speaks (its
+    // closing line): on the others a lesson that plays on past its end would
+    // hear "the end" in the middle of the course.
+    const bool lastTrack = std::string(GetParam()) == "mysound3";
+    const std::vector<Span> stretches = spans(*s);
+    ASSERT_FALSE(stretches.empty());
+    for (const Span& sp : stretches) {
         const std::size_t a = window(t.sampleOf(sp.from)), b = std::min(window(t.sampleOf(sp.cue)), voiced.size());
         int sounding = 0, quiet = 0, longestQuiet = 0;
         for (std::size_t i = a; i < b; ++i) {
@@ -60,6 +67,11 @@ TEST_P(Tracks, SpeechLiesBetweenEachLabelAndItsCue) {
             sounding += voiced[i];
             quiet = voiced[i] ? 0 : quiet + 1;
             longestQuiet = std::max(longestQuiet, quiet);
+        }
+        if (&sp == &stretches.back() && !lastTrack) {
+            EXPECT_EQ(sounding, 0) << GetParam() << " speaks for " << sounding * kWindow
+                                   << " s after its last sentence (frames " << sp.from << " to " << sp.cue << ")";
+            continue;
         }
         EXPECT_GE(sounding * kWindow, 0.3)
             << GetParam() << " " << sp.label << " (frames " << sp.from << " to " << sp.cue << ") holds no speech";

@@ -7,6 +7,9 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 #include "../bundled_pack.h"
 #include "content/course_rules.h"
@@ -98,6 +101,82 @@ TEST_P(GrammarNarration, EachStretchIsFilledWithSpeechAndRepeatGaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BundledCourse, GrammarNarration, ::testing::Range(0, static_cast<int>(kNarration.size())));
+
+// One spoken piece of the narration as the course build laid it out
+// (coursebuild-cache/narration.tsv).
+struct Laid {
+    std::string clip;
+    int topic, slide, from, to;
+    std::string kind;
+    long long start, samples;
+    std::string text;
+};
+
+std::vector<Laid> laidOut() {
+    std::ifstream in(LP_BINARY_DIR "/coursebuild-cache/narration.tsv");
+    std::vector<Laid> out;
+    std::string row;
+    while (std::getline(in, row)) {
+        if (row.empty() || row[0] == '#') continue;
+        std::vector<std::string> f;
+        std::stringstream ss(row);
+        for (std::string cell; std::getline(ss, cell, '\t');) f.push_back(cell);
+        if (f.size() < 11) continue;
+        out.push_back({f[0], std::stoi(f[1]), std::stoi(f[2]), std::stoi(f[3]), std::stoi(f[4]), f[5], std::stoll(f[6]),
+                       std::stoll(f[7]), f[10]});
+    }
+    return out;
+}
+
+// Every slide ends on its closing lines, and they are the last speech of
+// its stretch in the recording; every topic's last slide has one; no slide
+// lets a model sentence be heard more than twice.
+TEST(GrammarNarrationLayout, ClosingLinesAreTheLastSpeechAndNoSentenceComesThreeTimes) {
+    const std::vector<Laid> laid = laidOut();
+    ASSERT_FALSE(laid.empty()) << "the course build wrote no narration layout";
+    const PackDef& pack = bundledPack();
+    std::map<std::string, std::vector<bool>> voicing;  // by clip
+    int rate = 0;
+    std::map<int, int> lastSlide;                // by topic
+    std::map<std::pair<int, int>, bool> closed;  // by topic and slide
+    std::map<std::pair<int, int>, std::map<std::string, int>> heard;
+    for (std::size_t i = 0; i < laid.size(); ++i) {
+        const Laid& p = laid[i];
+        const auto key = std::make_pair(p.topic, p.slide);
+        lastSlide[p.topic] = std::max(lastSlide[p.topic], p.slide);
+        if (p.kind == "repeat" || p.kind == "answer") ++heard[key][p.text];
+        const bool lastOfStretch = i + 1 == laid.size() || laid[i + 1].clip != p.clip || laid[i + 1].from != p.from;
+        if (closed[key]) {
+            EXPECT_EQ(p.kind, "close") << p.clip << " topic " << p.topic << " slide " << p.slide << ": '" << p.text
+                                       << "' comes after the closing line";
+        }
+        if (p.kind == "close") closed[key] = true;
+        if (!lastOfStretch) continue;
+        EXPECT_EQ(p.kind, "close") << "topic " << p.topic << " slide " << p.slide << " ends on '" << p.text << "'";
+        // In the recording: nothing sounds from the end of the closing line
+        // (and the 50 ms the loudness windows blur) to the stretch's end.
+        if (!voicing.count(p.clip)) {
+            const SymbolDef* s = CourseCheck(pack).symbolAt(std::string(paths::gsoundg) + "/" + p.clip);
+            ASSERT_TRUE(s) << p.clip;
+            voicing[p.clip] = voiced(pack, *s, rate);
+        }
+        const std::vector<bool>& v = voicing[p.clip];
+        ASSERT_GT(rate, 0);
+        const double end = static_cast<double>(p.start + p.samples) / rate + 0.05, to = (p.to - 1) / 24.0;
+        for (auto w = static_cast<std::size_t>(end / kWindow); w < v.size() && w * kWindow < to; ++w)
+            if (v[w]) {
+                ADD_FAILURE() << p.clip << " topic " << p.topic << " slide " << p.slide << " sounds at " << w * kWindow
+                              << " s, after its closing line";
+                break;
+            }
+    }
+    for (const auto& [topic, slide] : lastSlide)
+        EXPECT_TRUE(closed[std::make_pair(topic, slide)]) << "topic " << topic << " ends without a closing line";
+    for (const auto& [key, texts] : heard)
+        for (const auto& [text, n] : texts)
+            EXPECT_LE(n, 2) << "topic " << key.first << " slide " << key.second << ": '" << text << "' " << n
+                            << " times";
+}
 
 }  // namespace
 }  // namespace lp::test

@@ -17,7 +17,15 @@ constexpr double kOff = -4000;         // where a control waits out of the point
 constexpr int kBackdropIn = 10;        // the board's backdrop fades in on frames 2 to this
 constexpr int kBackgroundFrames = 14;  // grammarbackground fades out on frames 2 to 14
 constexpr double kBadge = 72, kTabTitleSize = 30, kTagSize = 24;
-constexpr double kTabTitleX = 116, kTabTitleW = kTabW - kTabTitleX - 24;
+// The title stops short of the close control, which stands in the tab's
+// right end while the panel is open; a title too long at its size is set
+// one step smaller.
+constexpr double kTabCloseX = kTabW - kCloseSize - 28;
+constexpr double kTabTitleX = 116, kTabTitleW = kTabCloseX - 12 - kTabTitleX, kTabTitleSmall = 26;
+
+double tabTitleSize(const std::string& title) {
+    return wrappedLines(title, kTabTitleSize, kTabTitleW) > 1 ? kTabTitleSmall : kTabTitleSize;
+}
 
 // The tab face of panel k: number badge, "Topic k" and the title.
 Json tabLook(const GrammarTopic& t, const char* fill) {
@@ -26,8 +34,10 @@ Json tabLook(const GrammarTopic& t, const char* fill) {
         outlined(rect(kTabW, kTabH, 22, fill), kGold, 2),
         rect(kBadge, kBadge, kBadge / 2, kNavy, 24, by),
         wrappedText(std::to_string(t.number), 36, true, kGold, "centre", kBadge, 1, 24, by + (kBadge - 54) / 2 - 2),
-        wrappedText("Topic " + std::to_string(t.number), kTagSize, false, kSlate, "left", kTabTitleW, 1, kTabTitleX, 18),
-        wrappedText(t.title, kTabTitleSize, true, kNavy, "left", kTabTitleW, 1, kTabTitleX, 52),
+        wrappedText("Topic " + std::to_string(t.number), kTagSize, false, kSlate, "left", kTabTitleW, 1, kTabTitleX,
+                    18),
+        wrappedText(t.title, tabTitleSize(t.title), true, kNavy, "left", kTabTitleW, 1, kTabTitleX,
+                    52 + (kTabTitleSize - tabTitleSize(t.title)) / 2),
     });
 }
 
@@ -80,7 +90,7 @@ Json panelSymbol(const GrammarTopic& t, const gr::TopicPanel& p, Json& symbols) 
     hover["keys"] = Json::array({key(from, -700, 0, 0), key(to, 0, 0, 1)});
     items.push_back(hover);
     // The close control, in the tab's right end while the panel stands open.
-    const double cx = kTabW - kCloseSize - 28, cy = (kTabH - kCloseSize) / 2;
+    const double cx = kTabCloseX, cy = (kTabH - kCloseSize) / 2;
     Json close = child(p.closeControl, "grammar_close", 1, last);
     close["keys"] =
         Json::array({key(1, kOff, kOff, 0), key(gr::kPanelOpen - 1, kOff, kOff, 0), key(gr::kPanelOpen, cx, cy, 1),
@@ -107,12 +117,13 @@ Json boardSymbol(const std::vector<GrammarTopic>& topics, Json& symbols) {
         return item;
     };
     items.push_back(fadeIn(wrappedText("Grammar", 54, true, kCream, "left", 900, 1, kTabX, 30), 4));
-    items.push_back(fadeIn(
-        wrappedText("Choose a topic, press Start, then listen and repeat.", 28, false, kSky, "left", 1100, 1, kTabX, 98), 8));
+    items.push_back(fadeIn(wrappedText("Choose a topic, press Start, then listen and repeat.", 28, false, kSky, "left",
+                                       1100, 1, kTabX, 98),
+                           8));
     // Where the stages open; what it says shows while no stage is open.
     items.push_back(fadeIn(outlined(rect(kStageW, kStageH, 28, kLift, kStageX, kStageY), kSlate, 2), 10));
     items.push_back(fadeIn(wrappedText("Choose a topic on the left to open its slides.", 34, false, kCream, "centre",
-                                kStageW - 120, 1, kStageX + 60, kStageY + kStageH / 2 - 30),
+                                       kStageW - 120, 1, kStageX + 60, kStageY + kStageH / 2 - 30),
                            14));
     items.push_back(child(gr::paths::stagegName, "grammar_stages", a, z, kStageX, kStageY));
     for (int k = 1; k <= gr::kPanels; ++k) {
@@ -126,8 +137,9 @@ Json boardSymbol(const std::vector<GrammarTopic>& topics, Json& symbols) {
 }
 
 void exitSymbols(Json& symbols) {
-    symbols["grammar_exitg"] = hoverPill(kExitW, kExitH, kLift, kCoral,
-                                         wrappedText("\u00d7  Close grammar", 28, true, kCream, "centre", kExitW, 1, 0, 12));
+    symbols["grammar_exitg"] =
+        hoverPill(kExitW, kExitH, kLift, kCoral,
+                  wrappedText("\u00d7  Close grammar", 28, true, kCream, "centre", kExitW, 1, 0, 12));
     Json exitg = child(gr::paths::exitgName, "grammar_exitg", 1, gr::kExitFrames);
     exitg["keys"] = Json::array({key(1, 0, -140, 0), key(gr::kExitLive - 1, 0, 0, 1)});
     symbols["grammar_exit"] = Json{{"frames", gr::kExitFrames}, {"items", Json::array({exitg})}};
@@ -138,7 +150,7 @@ void exitSymbols(Json& symbols) {
 void grammarSymbols(const std::vector<GrammarTopic>& topics, const std::vector<NarrationTrack>& narration,
                     Json& symbols) {
     for (const GrammarTopic& t : topics)
-        if (wrappedLines(t.title, kTabTitleSize, kTabTitleW) > 1)
+        if (wrappedLines(t.title, tabTitleSize(t.title), kTabTitleW) > 1)
             throw SourceError(t.file.string() + ": the title '" + t.title + "' is too long for its panel");
     symbols["grammar_idle"] = Json{{"frames", 1}, {"startsStopped", true}, {"items", Json::array()}};
     symbols["grammar_close"] = closeButton();

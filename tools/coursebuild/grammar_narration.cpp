@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "grammar/board_table.h"
 #include "grammar/deck_table.h"
 #include "tools/coursebuild/course_sources.h"
 #include "tools/coursebuild/layout.h"
+#include "tools/coursebuild/narration_layout.h"
 #include "tools/coursebuild/tracks.h"
 
 namespace cb {
@@ -19,16 +22,31 @@ namespace gr = lp::grammar;
 
 namespace {
 
-// The narrator, and the lines that bring a slide's repeat lines round again.
+// The narrator, and the line that brings a slide's repeat lines round again.
 constexpr const char* kNarrator = "slt";
-constexpr std::array<const char*, 2> kRoundLeadIns{"Now listen again, and repeat.", "Once more. Listen and repeat."};
-// Seconds: before the first line of a stretch and kept clear before its
-// end; after a narration line; a repeat gap is the repeated line's length
-// times kRepeatFactor plus kRepeatExtra, within its bounds. What a stretch
-// has to spare goes first to the gaps after narration lines, up to
-// kSayGapMost, and the rest to the repeat gaps.
-constexpr double kLead = 0.4, kTail = 0.4, kSayGap = 0.8, kSayGapMost = 1.6;
-constexpr double kRepeatFactor = 1.2, kRepeatExtra = 1.0, kRepeatLeast = 2.5, kRepeatMost = 8.0;
+constexpr const char* kRoundLeadIn = "Now listen again, and repeat.";
+// Seconds before the first line of a stretch and kept clear before its end.
+constexpr double kLead = 0.4, kTail = 0.4;
+// Words a minute of a model sentence: the bounds, and the aim of a
+// sentence said again because it fell outside them.
+constexpr double kModelPaceLeast = 120, kModelPaceMost = 135, kModelPace = 128;
+
+// Words a minute of a clip, from its first to its last sound (a 10 ms
+// window louder than -45 dBFS), as a listener and the speech report time it.
+double modelPace(int words, const fs::path& clip) {
+    const Sound s = readSound(clip);
+    const auto w = static_cast<std::size_t>(0.010 * s.rate);
+    long long first = -1, last = -1;
+    for (std::size_t i = 0; w > 0 && i + w <= s.samples.size(); i += w) {
+        double sum = 0;
+        for (std::size_t j = i; j < i + w; ++j) sum += static_cast<double>(s.samples[j]) * s.samples[j];
+        if (10 * std::log10(sum / static_cast<double>(w) + 1e-20) <= -45) continue;
+        if (first < 0) first = static_cast<long long>(i);
+        last = static_cast<long long>(i + w);
+    }
+    const double seconds = first < 0 ? 0 : static_cast<double>(last - first) / s.rate;
+    return seconds > 0 ? words / seconds * 60 : 0;
+}
 
 long long samplesOf(double seconds) { return std::llround(seconds * layout::kSampleRate); }
 
@@ -46,13 +64,6 @@ std::string readAll(const fs::path& f) {
     s << in.rdbuf();
     return s.str();
 }
-
-// One spoken line in a stretch and the silence after it.
-struct Piece {
-    std::size_t clip;  // index into the requests
-    long long gap = 0;
-    bool repeat = false;
-};
 
 struct SlideText {
     const GrammarTopic* topic;
@@ -79,20 +90,61 @@ std::vector<NarrationTrack> recordNarration(const std::vector<GrammarTopic>& top
             requests.push_back({where, text, voice, {}, build.lexicon ? pronunciationsOf(text, *build.lexicon) : ""});
         return it->second;
     };
-    for (const char* l : kRoundLeadIns) request("the grammar narration's round lead-in", l);
+    request("the grammar narration's round lead-in", kRoundLeadIn);
     for (const GrammarTopic& t : topics)
         for (const GrammarSlide& s : t.slides)
-            for (const NarrationLine& n : s.narration) request(t.file.string() + ":" + std::to_string(n.line), n.text);
-    const std::vector<fs::path> files = ClipCache(build.cache, build.festival, build.jobs).prepare(requests, stats);
+            for (const NarrationLine& n : s.narration) {
+                const std::string where = t.file.string() + ":" + std::to_string(n.line);
+                request(where, n.text);
+                if (n.kind == LineKind::Ask) request(where, n.answer);
+            }
+    ClipCache cache(build.cache, build.festival, build.jobs);
+    std::vector<fs::path> files = cache.prepare(requests, stats);
     std::vector<long long> samples;
     for (const fs::path& f : files) samples.push_back(clipSamples(f));
-    auto gapAfter = [&](std::size_t clip, bool repeat) {
-        if (!repeat) return samplesOf(kSayGap);
-        const double spoken = static_cast<double>(samples[clip]) / layout::kSampleRate;
-        return samplesOf(std::clamp(kRepeatExtra + kRepeatFactor * spoken, kRepeatLeast, kRepeatMost));
+
+    // The model sentences at the lessons' pace: each one of three words or
+    // more that the narrator says faster or slower than the pace's bounds
+    // is said again with its durations stretched to the middle of them,
+    // up to three times. What decides is the clip itself, so the result is
+    // the same for any cache.
+    std::set<std::size_t> models;
+    for (const GrammarTopic& t : topics)
+        for (const GrammarSlide& s : t.slides)
+            for (const NarrationLine& n : s.narration) {
+                if (n.kind == LineKind::Repeat) models.insert(indexOf.at(n.text));
+                if (n.kind == LineKind::Ask) models.insert(indexOf.at(n.answer));
+            }
+    std::deque<Voice> paced;  // the narrator with another stretch; requests point into it
+    for (int pass = 0; pass < 3; ++pass) {
+        std::vector<ClipRequest> again;
+        std::vector<std::size_t> which;
+        for (std::size_t k : models) {
+            const int words = wordCount(requests[k].text);
+            const double pace = modelPace(words, files[k]);
+            if (words < 3 || (pace >= kModelPaceLeast && pace <= kModelPaceMost)) continue;
+            Voice v = *requests[k].voice;
+            v.stretch = std::round(v.stretch * pace / kModelPace * 50) / 50;  // steps of 0.02
+            if (v.stretch == requests[k].voice->stretch) continue;
+            requests[k].voice = &paced.emplace_back(v);
+            again.push_back(requests[k]);
+            which.push_back(k);
+        }
+        if (again.empty()) break;
+        const std::vector<fs::path> made = cache.prepare(again, stats);
+        for (std::size_t i = 0; i < which.size(); ++i) {
+            files[which[i]] = made[i];
+            samples[which[i]] = clipSamples(made[i]);
+        }
+    }
+    auto line = [&](PieceKind kind, const std::string& text, long long answer = 0) {
+        const std::size_t k = indexOf.at(text);
+        return SlideLine{kind, k, samples[k], answer};
     };
+    std::string report = "# clip\ttopic\tslide\tfrom\tto\tkind\tstart\tsamples\tgap\tfirst\ttext\tfile\n";
 
     std::vector<NarrationTrack> out;
+    std::string overflows;
     for (const gr::NarrationClip& c : gr::kNarration) {
         NarrationTrack track;
         track.clip = &c;
@@ -104,66 +156,56 @@ std::vector<NarrationTrack> recordNarration(const std::vector<GrammarTopic>& top
         for (int i = 0; i < gr::stretchCount(c); ++i) {
             const gr::Stretch st = gr::stretch(c, i);
             const SlideText text = slideOf(topics, c.deck, st.slide);
-            std::vector<Piece> pieces;
-            std::vector<std::size_t> repeats;
+            std::vector<SlideLine> lines;
             for (const NarrationLine& n : text.slide->narration) {
-                const std::size_t k = indexOf.at(n.text);
-                pieces.push_back({k, gapAfter(k, n.repeat), n.repeat});
-                if (n.repeat) repeats.push_back(k);
-            }
-            auto length = [&](const Piece& p) { return samples[p.clip] + p.gap; };
-            const long long room = frameSample(st.to) - frameSample(st.from) - samplesOf(kLead + kTail);
-            long long used = 0;
-            for (const Piece& p : pieces) used += length(p);
-            // The last gap need not fit: the stretch may end on it.
-            if (used - pieces.back().gap > room)
-                throw SourceError(text.topic->file.string() + ":" + std::to_string(text.slide->line) + ": slide '" +
-                                  text.slide->heading + "' speaks for " +
-                                  std::to_string((used - pieces.back().gap) / layout::kSampleRate) +
-                                  " s, more than its stretch of " + c.name + " holds (" +
-                                  std::to_string(room / layout::kSampleRate) + " s); shorten its narration");
-            // The repeat lines come round again while they fit; a round's
-            // lead-in only with the line after it.
-            for (std::size_t round = 0;; ++round) {
-                const Piece lead{indexOf.at(kRoundLeadIns[round % kRoundLeadIns.size()]), samplesOf(kSayGap), false};
-                const Piece first{repeats[0], gapAfter(repeats[0], true), true};
-                if (used + length(lead) + length(first) > room) break;
-                pieces.push_back(lead);
-                used += length(lead);
-                bool full = false;
-                for (std::size_t k : repeats) {
-                    const Piece p{k, gapAfter(k, true), true};
-                    if (used + length(p) > room) {
-                        full = true;
+                switch (n.kind) {
+                    case LineKind::Say:
+                        lines.push_back(line(PieceKind::Say, n.text));
                         break;
-                    }
-                    pieces.push_back(p);
-                    used += length(p);
+                    case LineKind::Repeat:
+                        lines.push_back(line(PieceKind::Repeat, n.text));
+                        break;
+                    case LineKind::Close:
+                        lines.push_back(line(PieceKind::Close, n.text));
+                        break;
+                    case LineKind::Ask:
+                        lines.push_back(line(PieceKind::Cue, n.text, samples[indexOf.at(n.answer)]));
+                        lines.push_back(line(PieceKind::Answer, n.answer));
+                        break;
                 }
-                if (full) break;
             }
-            // What is left over widens the gaps.
-            long long spare = std::max(0LL, room - used);
-            std::size_t says = 0, reps = 0;
-            for (const Piece& p : pieces) (p.repeat ? reps : says) += 1;
-            if (says > 0) {
-                const long long each = std::min(spare / static_cast<long long>(says), samplesOf(kSayGapMost - kSayGap));
-                for (Piece& p : pieces)
-                    if (!p.repeat) p.gap += each;
-                spare -= each * static_cast<long long>(says);
+            const long long room = frameSample(st.to) - frameSample(st.from) - samplesOf(kLead + kTail);
+            SlideFill fill;
+            try {
+                fill = fillSlide(lines, line(PieceKind::LeadIn, kRoundLeadIn), room, layout::kSampleRate);
+            } catch (const std::runtime_error& e) {
+                // Every slide that does not fit is named before the build stops.
+                overflows += std::string(overflows.empty() ? "" : "\n") + text.topic->file.string() + ":" +
+                             std::to_string(text.slide->line) + ": slide '" + text.slide->heading + "' (" + c.name +
+                             ") " + e.what();
+                continue;
             }
-            if (reps > 0)
-                for (Piece& p : pieces)
-                    if (p.repeat) p.gap += spare / static_cast<long long>(reps);
+            if (fill.rest > samplesOf(narration::kLongestRest))
+                build.warn(text.topic->file.string() + ":" + std::to_string(text.slide->line) + ": slide '" +
+                           text.slide->heading + "' leaves " + std::to_string(fill.rest / layout::kSampleRate) +
+                           " s of its stretch silent at the end");
             long long at = frameSample(st.from) + samplesOf(kLead);
-            for (const Piece& p : pieces) {
-                entries.push_back({0, samples[p.clip], files[p.clip]});
+            for (const Piece& p : fill.pieces) {
+                entries.push_back({0, p.samples, files[p.clip]});
                 layout.starts.push_back(at);
-                track.spokenSeconds += static_cast<double>(samples[p.clip]) / layout::kSampleRate;
-                if (p.repeat) track.repeatGaps.push_back(frameAtOrAfter(at + samples[p.clip]));
-                at += length(p);
+                track.spokenSeconds += static_cast<double>(p.samples) / layout::kSampleRate;
+                // The learner speaks after a model sentence and after a prompt.
+                if (p.kind == PieceKind::Repeat || p.kind == PieceKind::Cue)
+                    track.repeatGaps.push_back(frameAtOrAfter(at + p.samples));
+                report += std::string(c.name) + "\t" + std::to_string(text.topic->number) + "\t" +
+                          std::to_string(st.slide - 1) + "\t" + std::to_string(st.from) + "\t" + std::to_string(st.to) +
+                          "\t" + kindName(p.kind) + "\t" + std::to_string(at) + "\t" + std::to_string(p.samples) +
+                          "\t" + std::to_string(p.gap) + "\t" + (p.first ? "1" : "0") + "\t" + requests[p.clip].text +
+                          "\t" + files[p.clip].string() + "\n";
+                at += p.samples + p.gap;
             }
         }
+        if (!overflows.empty()) continue;
         // The recording is fully given by which clip starts at which sample.
         std::string key = std::to_string(layout.totalSamples) + "\n";
         for (std::size_t i = 0; i < entries.size(); ++i)
@@ -181,6 +223,8 @@ std::vector<NarrationTrack> recordNarration(const std::vector<GrammarTopic>& top
         }
         out.push_back(std::move(track));
     }
+    if (!overflows.empty()) throw SourceError(overflows);
+    std::ofstream(build.cache / "narration.tsv", std::ios::binary | std::ios::trunc) << report;
     return out;
 }
 

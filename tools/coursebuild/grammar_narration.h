@@ -3,9 +3,12 @@
 // narration, synthesized in the course's narrator voice, laid into its
 // stretch of the clip (from frame 2 or the slide's label up to the next cue
 // or the stop frame, all fixed by the narration table), with a gap to
-// repeat in after every repeat line and the slide's repeat lines coming
-// round again until the stretch is full. The recording of a clip is redone
-// only when its layout or its sentences changed.
+// repeat in after every repeat line, a pause to answer after every prompt,
+// the slide's repeat lines coming round once more while they fit, and its
+// closing lines last (tools/coursebuild/narration_layout.h). The layout of
+// every slide goes to the cache's narration.tsv for the speech report and
+// the course tests. The recording of a clip is redone only when its layout
+// or its sentences changed.
 
 #include <filesystem>
 #include <functional>
@@ -34,6 +37,8 @@ struct NarrationBuild {
     const std::vector<Pronunciation>* lexicon = nullptr;
     // The full path of a file of the pack, which the build writes.
     std::function<std::filesystem::path(const std::filesystem::path&)> packFile;
+    // Told of a slide whose narration leaves the end of its stretch silent.
+    std::function<void(const std::string&)> warn = [](const std::string&) {};
 };
 
 // Synthesizes, lays out and records the eight clips. Throws SourceError

@@ -62,10 +62,23 @@ GrammarTopic readTopic(const fs::path& file, int number) {
         } else if (key == "example") {
             sl.examples.push_back(value);
             if (sl.examples.size() > kMaxExamples) fail("a slide has at most 4 examples");
-        } else if (key == "say" || key == "repeat") {
-            sl.narration.push_back({line, value, key == "repeat"});
+        } else if (key == "say" || key == "repeat" || key == "ask" || key == "close") {
+            const bool closed = !sl.narration.empty() && sl.narration.back().kind == LineKind::Close;
+            if (closed && key != "close")
+                fail("'" + key + ":' after the slide's closing line; the closing lines come last");
+            NarrationLine n{line, value, LineKind::Say, {}};
+            if (key == "repeat") n.kind = LineKind::Repeat;
+            if (key == "close") n.kind = LineKind::Close;
+            if (key == "ask") {
+                const std::vector<std::string> f = barFields(value);
+                if (f.size() != 2 || f[0].empty() || f[1].empty())
+                    fail("'ask:' needs a cue and its answer: CUE | ANSWER");
+                n = {line, f[0], LineKind::Ask, f[1]};
+            }
+            sl.narration.push_back(std::move(n));
         } else {
-            fail("unknown key '" + key + "' (title, subtitle, slide, rule, table, row, example, say, repeat)");
+            fail("unknown key '" + key +
+                 "' (title, subtitle, slide, rule, table, row, example, say, repeat, ask, close)");
         }
     }
     const int want = lp::grammar::deck(lp::grammar::panel(number).stage).slides - 1;
@@ -75,11 +88,15 @@ GrammarTopic readTopic(const fs::path& file, int number) {
                           std::to_string(want) + " content slides");
     for (const GrammarSlide& sl : t.slides) {
         bool repeats = false;
-        for (const NarrationLine& n : sl.narration) repeats = repeats || n.repeat;
+        for (const NarrationLine& n : sl.narration) repeats = repeats || n.repeat();
         if (!repeats)
             throw SourceError(file.string() + ":" + std::to_string(sl.line) + ": slide '" + sl.heading +
                               "' needs at least one 'repeat:' line");
     }
+    const GrammarSlide& last = t.slides.back();
+    if (last.narration.empty() || last.narration.back().kind != LineKind::Close)
+        throw SourceError(file.string() + ":" + std::to_string(last.line) + ": slide '" + last.heading +
+                          "', the topic's last, needs a 'close:' line to end the topic");
     return t;
 }
 

@@ -10,12 +10,18 @@
 //   table: HEAD | HEAD [| HEAD]    a table of forms: its header row...
 //   row: CELL | CELL [| CELL]      ...and its rows
 //   example: TEXT                  an example sentence on the slide
-//   say: TEXT                      narration
-//   repeat: TEXT                   narration that the learner repeats: a
-//                                  gap for it follows
+//   say: TEXT                      narration that explains
+//   repeat: TEXT                   a model sentence that the learner
+//                                  repeats: a gap for it follows
+//   ask: CUE | ANSWER              a prompt: the cue, a pause for the
+//                                  learner to answer aloud, the answer
+//   close: TEXT                    a closing line of the slide (on the
+//                                  topic's last slide, of the topic): it
+//                                  comes after everything else
 //
-// The narration of a slide is read in order and then, to fill the slide's
-// stretch of its narration clip, its repeat lines come round again.
+// The narration of a slide is read in order; to fill the slide's stretch of
+// its narration clip its repeat lines may come round once more, and then its
+// closing lines end it.
 
 #include <filesystem>
 #include <string>
@@ -23,10 +29,14 @@
 
 namespace cb {
 
+enum class LineKind { Say, Repeat, Ask, Close };
+
 struct NarrationLine {
     int line = 0;  // in the file
     std::string text;
-    bool repeat = false;
+    LineKind kind = LineKind::Say;
+    std::string answer;  // an ask line's answer
+    bool repeat() const { return kind == LineKind::Repeat; }
 };
 
 struct GrammarSlide {

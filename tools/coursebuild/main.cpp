@@ -25,6 +25,7 @@
 #include <stdexcept>
 
 #include "lesson/page_table.h"
+#include "tools/coursebuild/about_page.h"
 #include "tools/coursebuild/clips.h"
 #include "tools/coursebuild/course_sources.h"
 #include "tools/coursebuild/grammar_board.h"
@@ -231,7 +232,7 @@ private:
 };
 
 // What each clip says, and in which voice: one clip per page (a recording
-// where the course has one), then each track's closing line.
+// where the course has one), then the closing line of the last track.
 
 std::vector<ClipRequest> clipRequests(const Course& course, const std::vector<Pronunciation>& lexicon) {
     std::vector<ClipRequest> requests;
@@ -262,35 +263,69 @@ std::vector<ClipRequest> clipRequests(const Course& course, const std::vector<Pr
         }
     }
     const std::string head = (course.dir / "course.txt").string();
+    // The course ends on the last track: only there may a closing line
+    // follow the last sentence. On another track it would be heard in the
+    // middle of the course, whenever a lesson there plays on past its end.
+    const char* last = lp::lesson::kTrackSpans.back().name;
     for (const auto& [track, line] : course.closing) {
         bool known = false;
         for (const auto& t : lp::lesson::kTrackSpans) known = known || track == t.name;
         if (!known) throw SourceError(head + ": there is no track '" + track + "' for a closing line");
+        if (track != last)
+            throw SourceError(head + ": 'closing " + track + ":' would be heard mid-course; only the last track, " +
+                              last + ", has a closing line");
     }
-    for (const lp::lesson::TrackSpan& t : lp::lesson::kTrackSpans) {
-        auto it = course.closing.find(t.name);
-        if (it == course.closing.end()) throw SourceError(head + ": 'closing " + t.name + ":' is missing");
-        requests.push_back({head + " (closing " + t.name + ")",
-                            it->second,
-                            findVoice("slt"),
-                            {},
-                            pronunciationsOf(it->second, lexicon)});
-    }
+    auto it = course.closing.find(last);
+    if (it == course.closing.end()) throw SourceError(head + ": 'closing " + std::string(last) + ":' is missing");
+    requests.push_back({head + " (closing " + it->first + ")",
+                        it->second,
+                        findVoice("slt"),
+                        {},
+                        pronunciationsOf(it->second, lexicon)});
     return requests;
 }
 
 // The words the engines would have to guess, one a line, in the cache
 // (guessed-words.txt) and as a warning: each wants an entry in
-// course/lexicon.txt.
-void reportGuessedWords(const Course& course, const std::vector<Pronunciation>& lexicon, const fs::path& dictionary,
-                        const fs::path& cache, const std::function<void(std::string)>& warn) {
+// course/lexicon.txt. Every text of the course counts, spoken today or not:
+// the lessons and their vocabulary, the grammar slides and narration, the
+// quiz, the about page and the closing line.
+void reportGuessedWords(const Course& course, const std::vector<GrammarTopic>& grammar, const Quiz& quiz,
+                        const std::vector<Pronunciation>& lexicon, const fs::path& dictionary, const fs::path& cache,
+                        const std::function<void(std::string)>& warn) {
     std::vector<std::string> words;
     auto add = [&](const std::string& text) {
         for (std::string& w : lexiconWords(text)) words.push_back(std::move(w));
     };
-    for (const Lesson& l : course.lessons)
+    add(course.title);
+    for (const Lesson& l : course.lessons) {
+        add(l.title);
+        add(l.card);
         for (const Sentence& s : l.dialogue) add(s.text);
+        for (const VocabEntry& v : l.vocabulary) add(v.word + ". " + v.meaning + ". " + v.example);
+    }
     for (const auto& [track, line] : course.closing) add(line);
+    for (const GrammarTopic& t : grammar) {
+        add(t.title + ". " + t.subtitle);
+        for (const GrammarSlide& s : t.slides) {
+            add(s.heading + ". " + s.rule);
+            for (const std::string& h : s.tableHead) add(h);
+            for (const auto& row : s.rows)
+                for (const std::string& cell : row) add(cell);
+            for (const std::string& e : s.examples) add(e);
+            for (const NarrationLine& n : s.narration) add(n.text + " " + n.answer);
+        }
+    }
+    for (const QuizPage& p : quiz.groups) add(p.title + ". " + p.text);
+    for (const QuizPage& p : quiz.dividers) add(p.title + ". " + p.text);
+    for (const QuizQuestion& q : quiz.questions) add(q.sentence + " " + q.word + " " + q.answer);
+    const AboutPage about = readAboutPage(course.dir / "about.txt", course);
+    add(about.title + ". " + about.subtitle);
+    for (const auto& column : about.columns)
+        for (const AboutSection& sec : column) {
+            add(sec.heading);
+            for (const AboutBlock& b : sec.blocks) add(b.text);
+        }
     const std::vector<std::string> guessed = guessedWords(words, readDictionaryWords(dictionary), lexicon);
     std::string list;
     for (const std::string& w : guessed) list += w + "\n";
@@ -334,8 +369,13 @@ std::vector<TrackLayout> recordTracks(const Course& course, const std::vector<fs
             auto i = static_cast<std::size_t>(p - 1);
             entries.push_back({p, samples[i], clips[i]});
         }
-        const std::size_t closing = static_cast<std::size_t>(pages) + ti;
-        entries.push_back({0, samples[closing], clips[closing]});
+        // After the last sentence: the course's closing line on the last
+        // track, a silent stretch on the others.
+        const std::size_t closing = static_cast<std::size_t>(pages);
+        if (ti + 1 == lp::lesson::kTrackSpans.size())
+            entries.push_back({0, samples[closing], clips[closing]});
+        else
+            entries.push_back({0, 0, {}});
         const TrackLayout& t = tracks.emplace_back(layoutTrack(span.name, entries));
 
         // The recording is fully given by which clip starts at which sample;
@@ -441,7 +481,7 @@ int run(const Options& o) {
     usePronunciations(lexicon);
     const std::vector<ClipRequest> requests = clipRequests(course, lexicon);
     fs::create_directories(o.cache);
-    if (!o.dictionary.empty()) reportGuessedWords(course, lexicon, o.dictionary, o.cache, warn);
+    if (!o.dictionary.empty()) reportGuessedWords(course, grammar, quiz, lexicon, o.dictionary, o.cache, warn);
     ClipStats stats;
     const std::vector<fs::path> clips = ClipCache(o.cache, o.festival, o.jobs).prepare(requests, stats);
     writeSpeechList(course, requests, clips, o.cache);
@@ -449,7 +489,8 @@ int run(const Options& o) {
     for (const fs::path& f : clips) samples.push_back(clipSamples(f));
     const std::vector<TrackLayout> tracks = recordTracks(course, clips, samples, o.cache, pack);
     const std::vector<NarrationTrack> narration = recordNarration(
-        grammar, {o.cache, o.festival, o.jobs, &lexicon, [&](const fs::path& rel) { return pack.file(rel); }}, stats);
+        grammar, {o.cache, o.festival, o.jobs, &lexicon, [&](const fs::path& rel) { return pack.file(rel); }, warn},
+        stats);
 
     // The art, the fonts, the root scene and the generated timelines.
     const std::set<std::string> art = copyArt(o.course, pack);

@@ -51,6 +51,7 @@ TrackLayout layoutTrack(const std::string& name, const std::vector<TrackEntry>& 
 Sound assembleTrack(const TrackLayout& layout, const std::vector<TrackEntry>& entries) {
     Sound out{layout::kSampleRate, std::vector<float>(static_cast<std::size_t>(layout.totalSamples), 0.0f)};
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].file.empty()) continue;  // a silent stretch
         Sound clip = readSound(entries[i].file);
         if (clip.rate != layout::kSampleRate)
             throw std::runtime_error(entries[i].file.string() + ": a cached clip has the wrong rate");

@@ -19,7 +19,7 @@ namespace cb {
 struct TrackEntry {
     int page = 0;                // 0: the closing line
     long long samples = 0;       // the clip's length
-    std::filesystem::path file;  // the cached clip
+    std::filesystem::path file;  // the cached clip; empty: silence
 };
 
 struct TrackLayout {

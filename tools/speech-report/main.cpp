@@ -36,6 +36,7 @@
 
 #include "tools/coursebuild/pitch.h"
 #include "tools/speech-report/measures.h"
+#include "tools/speech-report/narration_report.h"
 #include "tools/speech-report/recognizer.h"
 
 namespace fs = std::filesystem;
@@ -287,6 +288,8 @@ int run(int argc, char** argv) {
             v.statements.size(), fmt("%.1f LUFS", lufs).c_str(), fmt("%.1f dBFS", v.peakDb).c_str(),
             fmt("%.1f dB", median(v.hnr)).c_str(), fmt("%.1f dBFS", v.stepDb).c_str());
     }
+    if (const std::string grammar = sr::narrationReport(cache); !grammar.empty())
+        std::printf("\nThe grammar narration:\n\n%s", grammar.c_str());
     return 0;
 }
 
