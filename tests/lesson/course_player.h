@@ -43,8 +43,13 @@ public:
 
 class CoursePlayer {
 public:
-    explicit CoursePlayer(const PackDef& pack = bundledPack()) : pack_(pack), stage(pack_, host) {
+    explicit CoursePlayer(const PackDef& pack = bundledPack()) : CoursePlayer({}, pack) {}
+    // beforeStart adds a test's own frame actions after the sections' (they
+    // run after theirs on the same frame).
+    explicit CoursePlayer(const std::function<void(Stage&)>& beforeStart, const PackDef& pack = bundledPack())
+        : pack_(pack), stage(pack_, host) {
         installSections(stage);
+        if (beforeStart) beforeStart(stage);
         stage.start();
     }
     Clip& at(const std::string& path) { return stage.at(path); }
