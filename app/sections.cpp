@@ -19,7 +19,8 @@ namespace {
 // The control bar is live from root frame 1, but the sentence pages come
 // onto the root scene only with the main screen: a click on a control that
 // commands them before then reaches nothing.
-constexpr std::string_view kShellWarnings[] = {"no clip at txtcon"};
+constexpr SectionWarning kShellWarnings[] = {
+    {"no clip at txtcon", "a control of the bar clicked before the sentence pages come onto the root scene"}};
 
 constexpr Section kSections[] = {
     {"shell", shell::install, shell::checkCourse, kShellWarnings},
@@ -45,10 +46,11 @@ std::vector<Breach> checkCourse(const PackDef& pack) {
     return check.breaches();
 }
 
-bool isExpectedWarning(std::string_view warning) {
-    return std::any_of(std::begin(kSections), std::end(kSections), [&](const Section& s) {
-        return std::find(s.expectedWarnings.begin(), s.expectedWarnings.end(), warning) != s.expectedWarnings.end();
-    });
+std::string_view expectedWarningOf(std::string_view warning) {
+    for (const Section& s : kSections)
+        for (const SectionWarning& w : s.expectedWarnings)
+            if (w.text == warning) return s.name;
+    return {};
 }
 
 }  // namespace lp

@@ -7,6 +7,7 @@
 #include "grammar/deck_table.h"
 #include "grammar/narration_table.h"
 #include "grammar/section.h"
+#include "shell/opener.h"
 #include "shell/root_scene.h"
 
 namespace lp::grammar {
@@ -120,7 +121,7 @@ void checkNarration(CourseCheck& check, const SymbolDef& gsoundg, const Narratio
 void checkCourse(CourseCheck& check) {
     if (!check.root()) return;
     check.onRootFrames(paths::grammar, 1, shell::kMainScreen, "as the grammar button opens it");
-    check.onRootFrames(kOpener.name, kOpener.frame, shell::kMainScreen, "as frame 1 wires it");
+    shell::checkOpener(check, kOpener, "as frame 1 wires it");
     const SymbolDef* grammar = check.clip(paths::grammar);
     if (!grammar) return;
     const SymbolDef* board = check.holdsChild(paths::grammar, *grammar, paths::grammerName, 1);

@@ -17,4 +17,9 @@ void installOpener(Stage& stage, RootControl control, const char* key, OpenActio
     });
 }
 
+void checkOpener(CourseCheck& check, RootControl control, std::string_view why) {
+    check.onRootFrames(control.name, control.frame, kMainScreen, why);
+    check.takesClicks(control.name);
+}
+
 }  // namespace lp::shell

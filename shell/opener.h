@@ -4,6 +4,7 @@
 // cancels a pending pause, after the opening; every opener does it through
 // here.
 
+#include "content/course_rules.h"
 #include "runtime/stage.h"
 #include "shell/root_scene.h"
 
@@ -18,5 +19,9 @@ void openOverLesson(Clip& opener, OpenAction open);
 
 // Registers that click (under `key`) on the control's wiring frame.
 void installOpener(Stage& stage, RootControl control, const char* key, OpenAction open);
+
+// The rules an opener's content keeps: on the root scene from its wiring
+// frame through the main screen, as a clip or a button that takes clicks.
+void checkOpener(CourseCheck& check, RootControl control, std::string_view why = "");
 
 }  // namespace lp::shell

@@ -10,7 +10,7 @@ const shell::ClosablePanel& vocPanel() {
     static const shell::ClosablePanel panel = [] {
         shell::ClosablePanel p;
         p.path = paths::voc;
-        p.closeControl = "exitt";
+        p.closeControl = kCloseControl;
         p.restStop = kVocSegments.front().rest;
         for (std::size_t i = 0; i < kVocSegments.size(); ++i)
             p.segments.push_back({kVocSegments[i].open, kVocSegments[i].closeEnd, restLabel(static_cast<int>(i) + 1)});

@@ -37,6 +37,10 @@ TEST(QuizTable, PanelAndDeckNumbersAreTheTable) {
     EXPECT_EQ(quiz::showName(7), "ca7");
     EXPECT_EQ(quiz::inputName(7), "input_txt7");
     EXPECT_EQ(quiz::displayName(7), "c7");
+    // The answers are keyed by question number, not deck frame.
+    EXPECT_EQ(quiz::answerSetting(1), "quizAnswer1");
+    EXPECT_EQ(quiz::answerSetting(12), "quizAnswer11") << "deck frame 12 holds question 11";
+    EXPECT_EQ(quiz::answerSetting(32), "quizAnswer30") << "deck frame 32 holds question 30";
     EXPECT_STREQ(quiz::paths::levelqiz, "quizehome/levelqiz");
     EXPECT_STREQ(quiz::paths::ansewer, "quizehome/levelqiz/ansewer");
     EXPECT_STREQ(quiz::paths::nextp, "quizehome/levelqiz/nextp");
@@ -64,8 +68,7 @@ TEST(QuizTable, TheBuiltDeckWiresItsControlsOnTheirFrames) {
         const std::string q = std::to_string(frame);
         EXPECT_EQ(wired("s" + q), !divider)
             << "the check control of deck frame " << frame << (divider ? " on a divider" : "");
-        EXPECT_EQ(wired("ca" + q), !divider)
-            << "the show-answer control of deck frame " << frame;
+        EXPECT_EQ(wired("ca" + q), !divider) << "the show-answer control of deck frame " << frame;
         if (frame >= 2) {
             EXPECT_TRUE(wired("prevp")) << "prevp serves deck frame " << frame;
         }
