@@ -23,13 +23,13 @@ constexpr SectionWarning kShellWarnings[] = {
     {"no clip at txtcon", "a control of the bar clicked before the sentence pages come onto the root scene"}};
 
 constexpr Section kSections[] = {
-    {"shell", shell::install, shell::checkCourse, kShellWarnings},
-    {"lesson", lesson::install, lesson::checkCourse, {}},
-    {"vocabulary", vocabulary::install, vocabulary::checkCourse, {}},
-    {"quiz", quiz::install, quiz::checkCourse, {}},
-    {"recorder", recorder::install, recorder::checkCourse, {}},
-    {"grammar", grammar::install, grammar::checkCourse, {}},
-    {"keys", keys::install, keys::checkCourse, {}},
+    {"shell", shell::install, shell::checkCourse, kShellWarnings, nullptr},
+    {"lesson", lesson::install, lesson::checkCourse, {}, nullptr},
+    {"vocabulary", vocabulary::install, vocabulary::checkCourse, {}, nullptr},
+    {"quiz", quiz::install, quiz::checkCourse, {}, nullptr},
+    {"recorder", recorder::install, recorder::checkCourse, {}, nullptr},
+    {"grammar", grammar::install, grammar::checkCourse, {}, grammar::checkSpeech},
+    {"keys", keys::install, keys::checkCourse, {}, nullptr},
 };
 
 }  // namespace
@@ -44,6 +44,17 @@ std::vector<Breach> checkCourse(const PackDef& pack) {
     CourseCheck check(pack);
     for (const Section& s : kSections) s.checkCourse(check);
     return check.breaches();
+}
+
+std::vector<Breach> checkCourseSpeech(const PackDef& pack, const VoicingReader& read) {
+    CourseCheck check(pack);
+    for (const Section& s : kSections)
+        if (s.checkSpeech) s.checkSpeech(check, read);
+    // A pack without a root scene is the other rules' to report.
+    std::vector<Breach> out;
+    for (const Breach& b : check.breaches())
+        if (b.clip != "/") out.push_back(b);
+    return out;
 }
 
 std::string_view expectedWarningOf(std::string_view warning) {

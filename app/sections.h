@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/course_rules.h"
+#include "content/speech_check.h"
 #include "runtime/stage.h"
 
 namespace lp {
@@ -26,6 +27,8 @@ struct Section {
     void (*checkCourse)(CourseCheck&);
     // Its expected warnings; any other warning is a fault.
     std::span<const SectionWarning> expectedWarnings;
+    // The rules its recorded sounds keep, heard through the reader; none.
+    void (*checkSpeech)(CourseCheck&, const VoicingReader&);
 };
 
 std::span<const Section> sections();
@@ -35,6 +38,9 @@ void installSections(Stage& stage);
 
 // Every breach of the pack against every section's rules, section by section.
 std::vector<Breach> checkCourse(const PackDef& pack);
+// Every breach of the pack's recorded sounds against the sections' rules on
+// them, the sounds read by `read`.
+std::vector<Breach> checkCourseSpeech(const PackDef& pack, const VoicingReader& read);
 
 // The section whose behaviour causes this content warning; empty when none
 // does and the warning is a fault.
