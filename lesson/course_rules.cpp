@@ -185,7 +185,7 @@ private:
             c_.add(paths::timerr, rest,
                    "comes to rest on frame " + n(rest) +
                        ", which carries no setting label, so no pause follows a sentence");
-        const SymbolDef* d = c_.holdsChild(paths::timerr, s, "delaytime", 1);
+        const SymbolDef* d = c_.holdsChild(paths::timerr, s, paths::delaytimeName, 1);
         if (!d) return;
         const std::string where = paths::delaytime;
         const int lastEnd = kPauseSettings.back().endFrame;

@@ -79,7 +79,7 @@ void checkCourse(CourseCheck& check) {
     for (const char* p : {paths::nextp, paths::prevp}) check.takesClicks(p);
     shell::checkClosablePanel(check, quizPanel());
     if (const SymbolDef* panel = check.clip(paths::quizehome))
-        if (const SymbolDef* deck = check.holdsChild(paths::quizehome, *panel, "levelqiz", kPanelOpen, kPanelOpen))
+        if (const SymbolDef* deck = check.holdsChild(paths::quizehome, *panel, names::levelqiz, kPanelOpen, kPanelOpen))
             checkDeck(check, *deck);
     checkAnswers(check);
 }

@@ -10,32 +10,29 @@
 #include "grammar/deck_table.h"
 #include "grammar/narration_table.h"
 #include "tests/grammar/grammar_player.h"
+#include "tests/pinned/fact.h"
 
 namespace lp::test {
 namespace {
 
 TEST(GrammarTables, BoardExitAndPanelFramesAreTheTables) {
-    struct Fact {
-        const char* what;
-        int expected, tabled;
-    } facts[] = {
-        {"the board is closed on frame 1", 1, grammar::kBoardClosed},
-        {"the board's entrance starts on frame 2", 2, grammar::kBoardFirst},
-        {"the board stands open on frame 365", 365, grammar::kBoardOpen},
-        {"exitg goes live on the exit clip's frame 43", 43, grammar::kExitLive},
-        {"the exit clip stops on its frame 52", 52, grammar::kExitStop},
-        {"grammarbackground stops at frame 2", 2, grammar::kBackgroundShown},
-        {"a topic panel rests on frame 141", 141, grammar::kPanelRest},
-        {"frame 142 opens the panel's stage", 142, grammar::kPanelOpensStage},
-        {"a topic panel stands open on frame 150", 150, grammar::kPanelOpen},
-        {"frame 151 is the guard frame", 151, grammar::kPanelGuard},
-        {"frame 152 closes the panel's stage", 152, grammar::kPanelClosing},
-        {"a stage is idle on frame 1", 1, grammar::kStageIdle},
-        {"a stage opens on frame 2", 2, grammar::kStageOpening},
-        {"a stage stands open on frame 11", 11, grammar::kStageOpen},
-        {"a1 is wired on root frame 1", 1, grammar::kOpener.frame},
-    };
-    for (const Fact& f : facts) EXPECT_EQ(f.tabled, f.expected) << "grammar tables: " << f.what;
+    expectFacts("grammar tables", {
+                                      {"the board is closed on frame 1", 1, grammar::kBoardClosed},
+                                      {"the board's entrance starts on frame 2", 2, grammar::kBoardFirst},
+                                      {"the board stands open on frame 365", 365, grammar::kBoardOpen},
+                                      {"exitg goes live on the exit clip's frame 43", 43, grammar::kExitLive},
+                                      {"the exit clip stops on its frame 52", 52, grammar::kExitStop},
+                                      {"grammarbackground stops at frame 2", 2, grammar::kBackgroundShown},
+                                      {"a topic panel rests on frame 141", 141, grammar::kPanelRest},
+                                      {"frame 142 opens the panel's stage", 142, grammar::kPanelOpensStage},
+                                      {"a topic panel stands open on frame 150", 150, grammar::kPanelOpen},
+                                      {"frame 151 is the guard frame", 151, grammar::kPanelGuard},
+                                      {"frame 152 closes the panel's stage", 152, grammar::kPanelClosing},
+                                      {"a stage is idle on frame 1", 1, grammar::kStageIdle},
+                                      {"a stage opens on frame 2", 2, grammar::kStageOpening},
+                                      {"a stage stands open on frame 11", 11, grammar::kStageOpen},
+                                      {"a1 is wired on root frame 1", 1, grammar::kOpener.frame},
+                                  });
     EXPECT_STREQ(grammar::kRestLabel, "g1") << "grammar tables: \"g1\" on frame 141";
     EXPECT_STREQ(grammar::kOpenLabel, "g2") << "grammar tables: \"g2\" on frame 150";
     EXPECT_STREQ(grammar::kClosingLabel, "g3") << "grammar tables: \"g3\" on frame 152";

@@ -1,9 +1,9 @@
 // The about page's list of keys, written out: the words it gives each key,
 // in the key table's order.
 
-#include <gtest/gtest.h>
-
 #include "keys/key_words.h"
+
+#include <gtest/gtest.h>
 
 namespace lp {
 namespace {

@@ -6,30 +6,28 @@
 #include <string>
 
 #include "quiz/quiz_table.h"
+#include "tests/pinned/fact.h"
 #include "tests/quiz/quiz_player.h"
 
 namespace lp::test {
 namespace {
 
 TEST(QuizTable, PanelAndDeckNumbersAreTheTable) {
-    struct Fact {
-        const char* what;
-        int expected, tabled;
-    } facts[] = {
-        {"the panel rests on frame 2", 2, quiz::kPanelRest},
-        {"the panel stands open on frame 15", 15, quiz::kPanelOpen},
-        {"the close click plays the panel from frame 17", 17, quiz::kCloseFrom},
-        {"the deck has 32 frames", 32, quiz::kDeckFrames},
-        {"thirty questions", 30, quiz::kQuestions},
-        {"nextp is wired on deck frame 1", 1, quiz::kNextFrom},
-        {"prevp is wired on deck frame 2", 2, quiz::kPrevFrom},
-        {"the first divider is frame 11", 11, quiz::kDividers[0]},
-        {"the second divider is frame 22", 22, quiz::kDividers[1]},
-        {"group 1 is frames 1 to 10", 1 * 100 + 10, quiz::kGroups[0].first * 100 + quiz::kGroups[0].last},
-        {"group 2 is frames 12 to 21", 12 * 100 + 21, quiz::kGroups[1].first * 100 + quiz::kGroups[1].last},
-        {"group 3 is frames 23 to 32", 23 * 100 + 32, quiz::kGroups[2].first * 100 + quiz::kGroups[2].last},
-    };
-    for (const Fact& f : facts) EXPECT_EQ(f.tabled, f.expected) << "quiz table: " << f.what;
+    expectFacts("quiz table",
+                {
+                    {"the panel rests on frame 2", 2, quiz::kPanelRest},
+                    {"the panel stands open on frame 15", 15, quiz::kPanelOpen},
+                    {"the close click plays the panel from frame 17", 17, quiz::kCloseFrom},
+                    {"the deck has 32 frames", 32, quiz::kDeckFrames},
+                    {"thirty questions", 30, quiz::kQuestions},
+                    {"nextp is wired on deck frame 1", 1, quiz::kNextFrom},
+                    {"prevp is wired on deck frame 2", 2, quiz::kPrevFrom},
+                    {"the first divider is frame 11", 11, quiz::kDividers[0]},
+                    {"the second divider is frame 22", 22, quiz::kDividers[1]},
+                    {"group 1 is frames 1 to 10", 1 * 100 + 10, quiz::kGroups[0].first * 100 + quiz::kGroups[0].last},
+                    {"group 2 is frames 12 to 21", 12 * 100 + 21, quiz::kGroups[1].first * 100 + quiz::kGroups[1].last},
+                    {"group 3 is frames 23 to 32", 23 * 100 + 32, quiz::kGroups[2].first * 100 + quiz::kGroups[2].last},
+                });
     EXPECT_STREQ(quiz::kRight, "c") << "quiz feedback table: right is \"c\"";
     EXPECT_STREQ(quiz::kWrong, "w") << "quiz feedback table: wrong is \"w\"";
     EXPECT_STREQ(quiz::kNoVerdict, "n") << "quiz feedback table: no verdict is \"n\"";

@@ -6,28 +6,25 @@
 
 #include "recorder/recorder_table.h"
 #include "tests/lesson/course_player.h"
+#include "tests/pinned/fact.h"
 
 namespace lp::test {
 namespace {
 
 TEST(RecorderTable, FramesAndNamesAreTheTable) {
-    struct Fact {
-        const char* what;
-        int expected, tabled;
-    } facts[] = {
-        {"Recordd rests on frame 1", 1, recorder::kRestFrame},
-        {"Recordd opens from frame 2", 2, recorder::kOpeningFrom},
-        {"Recordd stands open on frame 18", 18, recorder::kOpenFrame},
-        {"Recordd closes from frame 19", 19, recorder::kClosingFrom},
-        {"captions idle on frame 1", 1, recorder::kIdleFrame},
-        {"captions active on frame 2", 2, recorder::kActiveFrame},
-        {"message animations end on frame 24", 24, recorder::kMessageFrames},
-        {"the meter has 10 bars", 10, recorder::kMeterBars},
-        {"the meter has 11 frames", 11, recorder::kMeterFrames},
-        {"the record button is wired on root frame 43", 43, recorder::kOpener.frame},
-        {"one output request is at most 8192 frames", 8192, recorder::kFramesPerRequest},
-    };
-    for (const Fact& f : facts) EXPECT_EQ(f.tabled, f.expected) << "recorder table: " << f.what;
+    expectFacts("recorder table", {
+                                      {"Recordd rests on frame 1", 1, recorder::kRestFrame},
+                                      {"Recordd opens from frame 2", 2, recorder::kOpeningFrom},
+                                      {"Recordd stands open on frame 18", 18, recorder::kOpenFrame},
+                                      {"Recordd closes from frame 19", 19, recorder::kClosingFrom},
+                                      {"captions idle on frame 1", 1, recorder::kIdleFrame},
+                                      {"captions active on frame 2", 2, recorder::kActiveFrame},
+                                      {"message animations end on frame 24", 24, recorder::kMessageFrames},
+                                      {"the meter has 10 bars", 10, recorder::kMeterBars},
+                                      {"the meter has 11 frames", 11, recorder::kMeterFrames},
+                                      {"the record button is wired on root frame 43", 43, recorder::kOpener.frame},
+                                      {"one output request is at most 8192 frames", 8192, recorder::kFramesPerRequest},
+                                  });
     const char* children[] = {"rec_btn",  "rec_lab",  "rec_mesg",  "rec_meter",
                               "play_btn", "play_lab", "play_mesg", "exitt2"};
     ASSERT_EQ(std::size(recorder::kChildren), std::size(children));
