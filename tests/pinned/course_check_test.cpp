@@ -52,6 +52,13 @@ TEST(CourseCheck, APackThePlayerCouldNotDriveFailsWithOneLine) {
              p.symbols.at(childOf(p, levelqiz, "nextp")->symbol).kind = SymbolKind::TextField;
          },
          "quizehome/levelqiz/nextp"},
+        {"the grammar exit control a slider",
+         [](PackDef& p) {
+             const std::string board = childOf(p, childOf(p, "main", "grammar")->symbol, "grammer")->symbol;
+             const std::string exitClip = childOf(p, board, "grammarexit")->symbol;
+             p.symbols.at(childOf(p, exitClip, "exitg")->symbol).kind = SymbolKind::Slider;
+         },
+         "grammar/grammer/grammarexit/exitg"},
     };
     for (const Case& c : cases) {
         PackDef p = bundledPack();
