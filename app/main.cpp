@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     }
 
     if (opts->headless) {
-        lp::HeadlessHost host(std::cout, lp::isExpectedWarning);
+        lp::HeadlessHost host(std::cout, lp::expectedWarningOf);
         auto audio = lp::createHeadlessAudio(pack, host, {opts->audioOut, opts->audioFloat}, opts->micIn, error);
         if (!audio) return fail(error);
         lp::Stage stage(pack, host);
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     }
 #ifdef LP_HAVE_WINDOW
     lp::WindowedPlayer player(
-        pack, {opts->windowed, opts->trace, opts->script, lp::isExpectedWarning, opts->redrawEveryFrame}, std::cout);
+        pack, {opts->windowed, opts->trace, opts->script, lp::expectedWarningOf, opts->redrawEveryFrame}, std::cout);
     auto audio = lp::createCardAudio(pack, player.host());
     lp::Stage stage(pack, player.host());
     lp::installSections(stage);

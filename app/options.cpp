@@ -8,17 +8,25 @@
 
 namespace lp {
 
-const char* usage() {
-    return "usage: lessonplayer [--windowed] [--trace] [--script FILE] [--course DIR] [--redraw-every-frame]\n"
-           "                   [--speed 1|0.85|0.7]\n"
-           "       lessonplayer --headless [--course DIR] [--script FILE] [--audio-out FILE.wav [--audio-float]]\n"
-           "                   [--mic-in FILE.wav] [--speed 1|0.85|0.7]\n"
-           "       lessonplayer --check-course DIR\n"
-           "       lessonplayer --help | --version\n";
+const std::string& usage() {
+    static const std::string text = [] {
+        const std::string speeds = playingSpeedWords("|", "|");
+        return "usage: lessonplayer [--windowed] [--trace] [--script FILE] [--course DIR] [--redraw-every-frame]\n"
+               "                   [--speed " +
+               speeds +
+               "]\n"
+               "       lessonplayer --headless [--course DIR] [--script FILE] [--audio-out FILE.wav [--audio-float]]\n"
+               "                   [--mic-in FILE.wav] [--speed " +
+               speeds +
+               "]\n"
+               "       lessonplayer --check-course DIR\n"
+               "       lessonplayer --help | --version\n";
+    }();
+    return text;
 }
 
 std::string helpText() {
-    return std::string(usage()) +
+    return usage() +
            "\n"
            "An offline lesson player: each sentence of a lesson is spoken and shown, then the\n"
            "player waits while the learner says it aloud.\n"
@@ -33,7 +41,9 @@ std::string helpText() {
            "  --audio-out FILE.wav  write the headless mix there as 16-bit PCM\n"
            "  --audio-float         write --audio-out as 32-bit float\n"
            "  --mic-in FILE.wav     the headless microphone's sound\n"
-           "  --speed SPEED         play at 1, 0.85 or 0.7 of the normal speed, pitch kept\n"
+           "  --speed SPEED         play at " +
+           kPlayingSpeedChoices +
+           " of the normal speed, pitch kept\n"
            "  --check-course DIR    check a pack against the content rules, print each breach\n"
            "  --help                print this text\n"
            "  --version             print the version\n"

@@ -23,7 +23,7 @@ struct Options {
 
 // Parses the command line; on a bad argument returns nullopt and sets error.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
-const char* usage();
+const std::string& usage();
 // usage() with what each option does: the text of --help.
 std::string helpText();
 // "lessonplayer X.Y.Z": the text of --version.

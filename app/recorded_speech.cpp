@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "grammar/narration_speech.h"
+#include "app/sections.h"
 #include "platform/audio/sound_file.h"
 
 namespace lp {
@@ -13,7 +13,7 @@ constexpr double kWindow = 0.010;  // seconds
 constexpr double kSilentDb = -45;  // a window quieter than this is silence
 
 // Which windows of the file sound; false when it cannot be read.
-bool voicing(const std::string& file, grammar::Voicing& v, std::string& error) {
+bool voicing(const std::string& file, Voicing& v, std::string& error) {
     auto f = audio::SoundFile::open(file, error);
     if (!f) return false;
     const auto per = static_cast<std::size_t>(kWindow * f->rate());
@@ -32,25 +32,6 @@ bool voicing(const std::string& file, grammar::Voicing& v, std::string& error) {
 
 }  // namespace
 
-std::vector<Breach> checkRecordedSpeech(const PackDef& pack) {
-    CourseCheck check(pack);
-    std::vector<Breach> out;
-    for (const grammar::NarrationClip& c : grammar::kNarration) {
-        const SymbolDef* clip = check.symbolAt(grammar::narrationPath(c));
-        if (!clip) continue;  // the section's rules report it
-        auto sound = pack.sounds.find(clip->sound);
-        if (sound == pack.sounds.end()) continue;
-        grammar::Voicing v;
-        std::string error;
-        if (!voicing(pack.dir + "/" + sound->second.file, v, error)) {
-            out.push_back({grammar::narrationPath(c), 0, "its sound cannot be read: " + error});
-            continue;
-        }
-        grammar::checkNarrationSpeech(check, c, *clip, v, pack.stage.fps);
-    }
-    for (const Breach& b : check.breaches())
-        if (b.clip != "/") out.push_back(b);
-    return out;
-}
+std::vector<Breach> checkRecordedSpeech(const PackDef& pack) { return checkCourseSpeech(pack, voicing); }
 
 }  // namespace lp

@@ -1,7 +1,6 @@
 #pragma once
-// The part of the course check that listens: it decodes the grammar
-// narration clips' sounds and checks the speech in them against the
-// section's rules (grammar/narration_speech.h).
+// The part of the course check that listens: it decodes the pack's sounds
+// for the sections' rules on recorded speech (app/sections.h).
 
 #include <vector>
 

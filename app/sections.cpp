@@ -19,16 +19,17 @@ namespace {
 // The control bar is live from root frame 1, but the sentence pages come
 // onto the root scene only with the main screen: a click on a control that
 // commands them before then reaches nothing.
-constexpr std::string_view kShellWarnings[] = {"no clip at txtcon"};
+constexpr SectionWarning kShellWarnings[] = {
+    {"no clip at txtcon", "a control of the bar clicked before the sentence pages come onto the root scene"}};
 
 constexpr Section kSections[] = {
-    {"shell", shell::install, shell::checkCourse, kShellWarnings},
-    {"lesson", lesson::install, lesson::checkCourse, {}},
-    {"vocabulary", vocabulary::install, vocabulary::checkCourse, {}},
-    {"quiz", quiz::install, quiz::checkCourse, {}},
-    {"recorder", recorder::install, recorder::checkCourse, {}},
-    {"grammar", grammar::install, grammar::checkCourse, {}},
-    {"keys", keys::install, keys::checkCourse, {}},
+    {"shell", shell::install, shell::checkCourse, kShellWarnings, nullptr},
+    {"lesson", lesson::install, lesson::checkCourse, {}, nullptr},
+    {"vocabulary", vocabulary::install, vocabulary::checkCourse, {}, nullptr},
+    {"quiz", quiz::install, quiz::checkCourse, {}, nullptr},
+    {"recorder", recorder::install, recorder::checkCourse, {}, nullptr},
+    {"grammar", grammar::install, grammar::checkCourse, {}, grammar::checkSpeech},
+    {"keys", keys::install, keys::checkCourse, {}, nullptr},
 };
 
 }  // namespace
@@ -45,10 +46,22 @@ std::vector<Breach> checkCourse(const PackDef& pack) {
     return check.breaches();
 }
 
-bool isExpectedWarning(std::string_view warning) {
-    return std::any_of(std::begin(kSections), std::end(kSections), [&](const Section& s) {
-        return std::find(s.expectedWarnings.begin(), s.expectedWarnings.end(), warning) != s.expectedWarnings.end();
-    });
+std::vector<Breach> checkCourseSpeech(const PackDef& pack, const VoicingReader& read) {
+    CourseCheck check(pack);
+    for (const Section& s : kSections)
+        if (s.checkSpeech) s.checkSpeech(check, read);
+    // A pack without a root scene is the other rules' to report.
+    std::vector<Breach> out;
+    for (const Breach& b : check.breaches())
+        if (b.clip != "/") out.push_back(b);
+    return out;
+}
+
+std::string_view expectedWarningOf(std::string_view warning) {
+    for (const Section& s : kSections)
+        for (const SectionWarning& w : s.expectedWarnings)
+            if (w.text == warning) return s.name;
+    return {};
 }
 
 }  // namespace lp

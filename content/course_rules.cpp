@@ -89,6 +89,14 @@ const SymbolDef* CourseCheck::holdsChild(std::string_view where, const SymbolDef
     return pack_.symbol(it->symbol);
 }
 
+void CourseCheck::takesClicks(std::string_view path) {
+    const SymbolDef* s = symbolAt(path);
+    if (!s || s->kind == SymbolKind::Clip || s->kind == SymbolKind::Button) return;
+    add(std::string(path), 0,
+        std::string("must be a clip or a button that takes clicks, not a ") +
+            (s->kind == SymbolKind::TextField ? "text field" : "slider"));
+}
+
 void CourseCheck::pathExists(std::string_view path) {
     if (!root_) return;
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);

@@ -52,6 +52,10 @@ public:
                                 int to = 0);
     // Every path a section commands must name something in the content.
     void pathExists(std::string_view path);
+    // A control a section wires for clicks must be a clip or a button: a
+    // text field or a slider there would take none. A missing path is
+    // pathExists's to report.
+    void takesClicks(std::string_view path);
 
     // Helpers on timelines.
     static const Item* childItem(const SymbolDef& s, std::string_view name);

@@ -7,20 +7,15 @@
 #include "grammar/deck_table.h"
 #include "grammar/operations.h"
 #include "grammar/section.h"
-#include "lesson/operations.h"
+#include "shell/opener.h"
 
 namespace lp::grammar {
 
 namespace {
 
 // The board plays its entrance from frame 2, which creates the panels and
-// stages afresh; the lesson stops and a pending pause is cancelled.
-void openSection(Clip& c) {
-    Stage& s = c.stage();
-    s.at(paths::grammer).playFrom(kBoardFirst);
-    lesson::stopAllTracks(s);
-    lesson::resetPauseTimer(s);
-}
+// stages afresh; the opener stops the lesson and cancels a pending pause.
+void openSection(Clip& c) { c.stage().at(paths::grammer).playFrom(kBoardFirst); }
 
 // The narration falls silent, the background plays its way out, and the
 // board closes, discarding the panels, stages and decks.
@@ -88,8 +83,8 @@ void installBoard(Stage& stage) {
         Clip& a1 = root.stage().at(kOpener.name);
         a1.on(Event::RollOver, "hoverLook", [](Clip& c) { c.play(); });
         a1.on(Event::RollOut, "hoverLook", [](Clip& c) { c.play(); });
-        a1.on(Event::Click, "openGrammar", openSection);
     });
+    shell::installOpener(stage, kOpener, "openGrammar", openSection);
 
     stage.addFrameAction(paths::grammer, kBoardClosed, [](Clip& board) { board.stop(); });
     stage.addFrameAction(paths::grammer, kBoardFirst, [](Clip& board) {

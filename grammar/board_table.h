@@ -7,26 +7,44 @@
 #include <array>
 #include <string>
 
+#include "content/clip_path.h"
 #include "shell/root_scene.h"
 
 namespace lp::grammar {
 
+// The instance names, each written once; the paths are built from them.
+namespace names {
+inline constexpr char grammar[] = "grammar";
+inline constexpr char grammer[] = "grammer";                      // inside grammar
+inline constexpr char gsoundg[] = "Gsoundg";                      // inside grammar
+inline constexpr char grammarbackground[] = "grammarbackground";  // inside grammar
+inline constexpr char grammarexit[] = "grammarexit";              // inside grammer
+inline constexpr char exitg[] = "exitg";                          // inside grammarexit
+inline constexpr char stageg[] = "stageg";                        // inside grammer
+inline constexpr auto grammerPath = joinPath(grammar, grammer);
+inline constexpr auto gsoundgPath = joinPath(grammar, gsoundg);
+inline constexpr auto grammarbackgroundPath = joinPath(grammar, grammarbackground);
+inline constexpr auto grammarexitPath = joinPath(grammerPath, grammarexit);
+inline constexpr auto exitgPath = joinPath(grammarexitPath, exitg);
+inline constexpr auto stagegPath = joinPath(grammerPath, stageg);
+}  // namespace names
+
 namespace paths {
 inline constexpr const char* a1 = "a1";  // the opener on the root scene
-inline constexpr const char* grammar = "grammar";
-inline constexpr const char* grammer = "grammar/grammer";
-inline constexpr const char* gsoundg = "grammar/Gsoundg";
-inline constexpr const char* grammarbackground = "grammar/grammarbackground";
-inline constexpr const char* grammarexit = "grammar/grammer/grammarexit";
-inline constexpr const char* exitg = "grammar/grammer/grammarexit/exitg";
-inline constexpr const char* stageg = "grammar/grammer/stageg";
+inline constexpr const char* grammar = names::grammar;
+inline constexpr const char* grammer = names::grammerPath.data();
+inline constexpr const char* gsoundg = names::gsoundgPath.data();
+inline constexpr const char* grammarbackground = names::grammarbackgroundPath.data();
+inline constexpr const char* grammarexit = names::grammarexitPath.data();
+inline constexpr const char* exitg = names::exitgPath.data();
+inline constexpr const char* stageg = names::stagegPath.data();
 // Instance names inside their parents.
-inline constexpr const char* grammerName = "grammer";
-inline constexpr const char* gsoundgName = "Gsoundg";
-inline constexpr const char* backgroundName = "grammarbackground";
-inline constexpr const char* exitClipName = "grammarexit";
-inline constexpr const char* exitgName = "exitg";
-inline constexpr const char* stagegName = "stageg";
+inline constexpr const char* grammerName = names::grammer;
+inline constexpr const char* gsoundgName = names::gsoundg;
+inline constexpr const char* backgroundName = names::grammarbackground;
+inline constexpr const char* exitClipName = names::grammarexit;
+inline constexpr const char* exitgName = names::exitg;
+inline constexpr const char* stagegName = names::stageg;
 }  // namespace paths
 
 // a1's handlers are registered by the root scene's frame 1.

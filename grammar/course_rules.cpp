@@ -7,6 +7,7 @@
 #include "grammar/deck_table.h"
 #include "grammar/narration_table.h"
 #include "grammar/section.h"
+#include "shell/opener.h"
 #include "shell/root_scene.h"
 
 namespace lp::grammar {
@@ -33,6 +34,7 @@ void checkPanel(CourseCheck& check, const SymbolDef& board, int k) {
     const std::string at = panelPath(k);
     const SymbolDef* s = check.holdsChild(paths::grammer, board, p.name, kBoardFirst, kBoardOpen);
     if (!s) return;
+    check.takesClicks(at);
     atLeast(check, at, *s, p.lastAction, "its last action");
     labelOn(check, at, *s, kRestLabel, kPanelRest);
     labelOn(check, at, *s, kOpenLabel, kPanelOpen);
@@ -41,7 +43,7 @@ void checkPanel(CourseCheck& check, const SymbolDef& board, int k) {
         check.add(at, stop, "the content stops the panel, whose frame actions alone must move it");
     // The close control keeps its handlers while the panel exists: one child
     // on every frame.
-    check.holdsChild(at, *s, p.closeControl, 1, p.lastAction);
+    if (check.holdsChild(at, *s, p.closeControl, 1, p.lastAction)) check.takesClicks(closePath(k));
     if (k == 5) check.holdsChild(at, *s, kIdleChildOfPanel5, 1, p.lastAction);
     const SymbolDef* hover = check.holdsChild(at, *s, p.hoverClip, 1, p.lastAction);
     if (!hover) return;
@@ -72,9 +74,9 @@ void checkStage(CourseCheck& check, const SymbolDef& container, int n) {
     if (deckDef->frames != d.slides)
         check.add(deckAt, 0,
                   "has " + std::to_string(deckDef->frames) + " slides; the deck needs " + std::to_string(d.slides));
-    check.holdsChild(deckAt, *deckDef, kStartControl, 1, 1);
-    check.holdsChild(deckAt, *deckDef, kNextControl, 2, d.slides);
-    check.holdsChild(deckAt, *deckDef, kPrevControl, 2, d.slides);
+    if (check.holdsChild(deckAt, *deckDef, kStartControl, 1, 1)) check.takesClicks(deckControl(n, kStartControl));
+    for (const char* control : {kNextControl, kPrevControl})
+        if (check.holdsChild(deckAt, *deckDef, control, 2, d.slides)) check.takesClicks(deckControl(n, control));
     if (n == 4) check.holdsChild(deckAt, *deckDef, kIdleInDeck4, 1, 1);
     if (n == 5)
         for (const char* c : kIdleInDeck5) check.holdsChild(deckAt, *deckDef, c, 1, 1);
@@ -120,7 +122,7 @@ void checkNarration(CourseCheck& check, const SymbolDef& gsoundg, const Narratio
 void checkCourse(CourseCheck& check) {
     if (!check.root()) return;
     check.onRootFrames(paths::grammar, 1, shell::kMainScreen, "as the grammar button opens it");
-    check.onRootFrames(kOpener.name, kOpener.frame, shell::kMainScreen, "as frame 1 wires it");
+    shell::checkOpener(check, kOpener, "as frame 1 wires it");
     const SymbolDef* grammar = check.clip(paths::grammar);
     if (!grammar) return;
     const SymbolDef* board = check.holdsChild(paths::grammar, *grammar, paths::grammerName, 1);
@@ -139,7 +141,8 @@ void checkCourse(CourseCheck& check) {
     if (const SymbolDef* exitClip =
             check.holdsChild(paths::grammer, *board, paths::exitClipName, kBoardFirst, kBoardOpen)) {
         atLeast(check, paths::grammarexit, *exitClip, kExitFrames, "its stop frame");
-        check.holdsChild(paths::grammarexit, *exitClip, paths::exitgName, kExitLive, kExitStop);
+        if (check.holdsChild(paths::grammarexit, *exitClip, paths::exitgName, kExitLive, kExitStop))
+            check.takesClicks(paths::exitg);
     }
     if (const SymbolDef* container =
             check.holdsChild(paths::grammer, *board, paths::stagegName, kBoardFirst, kBoardOpen))

@@ -71,4 +71,21 @@ void checkNarrationSpeech(CourseCheck& check, const NarrationClip& c, const Symb
         }
 }
 
+void checkSpeech(CourseCheck& check, const VoicingReader& read) {
+    const PackDef& pack = check.pack();
+    for (const NarrationClip& c : kNarration) {
+        const SymbolDef* clip = check.symbolAt(narrationPath(c));
+        if (!clip) continue;  // checkCourse reports it
+        auto sound = pack.sounds.find(clip->sound);
+        if (sound == pack.sounds.end()) continue;
+        Voicing v;
+        std::string error;
+        if (!read(pack.dir + "/" + sound->second.file, v, error)) {
+            check.add(narrationPath(c), 0, "its sound cannot be read: " + error);
+            continue;
+        }
+        checkNarrationSpeech(check, c, *clip, v, pack.stage.fps);
+    }
+}
+
 }  // namespace lp::grammar

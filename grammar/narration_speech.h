@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "content/course_rules.h"
+#include "content/speech_check.h"
 #include "grammar/narration_table.h"
 
 namespace lp::grammar {
 
-struct Voicing {
-    double window = 0.010;     // seconds a window
-    std::vector<bool> voiced;  // one a window, from the start of the sound
-};
+using lp::Voicing;
 
 inline constexpr double kLongestSilence = 6.0;     // outside a repeat gap
 inline constexpr double kLongestRepeatGap = 20.0;  // a repeat gap itself
@@ -23,5 +21,8 @@ inline constexpr double kLeastSpoken = 0.3;        // of each stretch
 
 void checkNarrationSpeech(CourseCheck& check, const NarrationClip& c, const SymbolDef& clip, const Voicing& v,
                           double fps);
+
+// Those rules on every narration clip of the pack, its sound read by `read`.
+void checkSpeech(CourseCheck& check, const VoicingReader& read);
 
 }  // namespace lp::grammar

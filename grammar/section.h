@@ -4,12 +4,15 @@
 // eight narration clips that turn the slides.
 
 #include "content/course_rules.h"
+#include "content/speech_check.h"
 #include "runtime/stage.h"
 
 namespace lp::grammar {
 
 void install(Stage& stage);
 void checkCourse(CourseCheck& check);
+// The rules the narration's recorded speech keeps (narration_speech.h).
+void checkSpeech(CourseCheck& check, const VoicingReader& read);
 
 // The parts of install(), one per job.
 void installBoard(Stage& stage);

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <set>
 
+#include "content/root_scene.h"
 #include "lesson/page_table.h"
 #include "lesson/paths.h"
 #include "lesson/pause_table.h"
 #include "lesson/section.h"
-#include "shell/root_scene.h"
 
 namespace lp::lesson {
 
@@ -66,8 +66,8 @@ private:
     // selector is hidden on frame 1; the lesson menu wires itself when it
     // appears, so it need only be there on the main screen.
     void rootScene() {
-        c_.onRootFrames(paths::timerr, 1, shell::kMainScreen, "as frame 1 hides it");
-        c_.onRootFrames(paths::lessonmenu, shell::kMainScreen, shell::kMainScreen, "the main screen");
+        c_.onRootFrames(paths::timerr, 1, kMainScreen, "as frame 1 hides it");
+        c_.onRootFrames(paths::lessonmenu, kMainScreen, kMainScreen, "the main screen");
         const Item* pages = c_.placement(paths::txtcon);
         if (!pages) return;
         for (const char* name :
@@ -185,7 +185,7 @@ private:
             c_.add(paths::timerr, rest,
                    "comes to rest on frame " + n(rest) +
                        ", which carries no setting label, so no pause follows a sentence");
-        const SymbolDef* d = c_.holdsChild(paths::timerr, s, "delaytime", 1);
+        const SymbolDef* d = c_.holdsChild(paths::timerr, s, paths::delaytimeName, 1);
         if (!d) return;
         const std::string where = paths::delaytime;
         const int lastEnd = kPauseSettings.back().endFrame;

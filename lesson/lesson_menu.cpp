@@ -3,7 +3,6 @@
 #include "lesson/operations.h"
 #include "lesson/page_table.h"
 #include "lesson/paths.h"
-#include "vocabulary/voc_table.h"
 
 namespace lp::lesson {
 
@@ -21,7 +20,8 @@ void goToLesson(Stage& s, int k) {
         s.at(paths::txtcon).stopAt(lessonStartLabel(k));
     s.at(paths::lessontitel).stopAt(k);
     resetPauseTimer(s);
-    s.at(vocabulary::paths::voc).stopAt(vocabulary::restLabel(k));
+    // The vocabulary panel follows through its own handler on the button,
+    // which runs after this one.
     s.at(paths::conver1).stopAt(cardLabel(k));
     stopTrack(s, trackStoppedBy(k));
 }

@@ -3,12 +3,15 @@
 // their 282 sentence pages, the three tracks that speak them, the title pages,
 // the portrait of each page and the conversation card of each lesson. The
 // player, the course build, the course check and the tests all read them
-// here. Plain data with no dependency, checked as it compiles.
+// here. Plain data, checked as it compiles; the tracks' names are those of
+// lesson/paths.h.
 
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "lesson/paths.h"
 
 namespace lp::lesson {
 
@@ -46,9 +49,9 @@ struct TrackSpan {
     int firstPage, lastPage;
 };
 inline constexpr std::array<TrackSpan, 3> kTrackSpans{{
-    {"mysound", 1, 92},
-    {"mysound2", 93, 188},
-    {"mysound3", 189, 282},
+    {paths::mysound, 1, 92},
+    {paths::mysound2, 93, 188},
+    {paths::mysound3, 189, 282},
 }};
 inline constexpr std::array<const char*, 3> kTracks{kTrackSpans[0].name, kTrackSpans[1].name, kTrackSpans[2].name};
 inline constexpr int kTrackIdleFrame = 1;

@@ -6,14 +6,19 @@
 #include <string>
 #include <string_view>
 
+#include "content/clip_path.h"
+
 namespace lp::lesson::paths {
 
 inline constexpr const char* txtcon = "txtcon";  // the sentence pages
 inline constexpr const char* persons = "persons";
 inline constexpr const char* lessontitel = "lessontitel";
-inline constexpr const char* conver1 = "conver1";  // the conversation card
-inline constexpr const char* timerr = "timerr";    // the pause selector
-inline constexpr const char* delaytime = "timerr/delaytime";
+inline constexpr const char* conver1 = "conver1";     // the conversation card
+inline constexpr char timerrName[] = "timerr";        // the pause selector
+inline constexpr char delaytimeName[] = "delaytime";  // the pause timer, inside it
+inline constexpr auto kDelaytimePath = joinPath(timerrName, delaytimeName);
+inline constexpr const char* timerr = timerrName;
+inline constexpr const char* delaytime = kDelaytimePath.data();
 inline constexpr const char* lessonmenu = "lessonmenu";
 inline constexpr const char* mysound = "mysound";
 inline constexpr const char* mysound2 = "mysound2";

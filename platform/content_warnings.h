@@ -1,8 +1,9 @@
 #pragma once
 // How the players print content warnings on standard error. A warning that
-// the system's own behaviour causes (the caller says which) reads
-// "lessonplayer: expected warning: ..."; any other is a fault of the content
-// and reads "lessonplayer: warning: ...", the line the script tests look for.
+// a section's own behaviour causes (the caller says which section) reads
+// "lessonplayer: expected warning (shell): ..."; any other is a fault of the
+// content and reads "lessonplayer: warning: ...", the line the script tests
+// look for.
 
 #include <functional>
 #include <ostream>
@@ -12,8 +13,8 @@
 
 namespace lp {
 
-// Whether a content warning is one the system's behaviour causes.
-using ExpectedWarning = std::function<bool(std::string_view)>;
+// The section whose behaviour causes a content warning; empty: none does.
+using ExpectedWarning = std::function<std::string_view(std::string_view)>;
 
 class WarningPrinter {
 public:
@@ -23,8 +24,11 @@ public:
 
     void print(std::string_view text) {
         if (once_ && !seen_.emplace(text).second) return;
-        const bool expected = expected_ && expected_(text);
-        err_ << (expected ? "lessonplayer: expected warning: " : "lessonplayer: warning: ") << text << '\n';
+        const std::string_view section = expected_ ? expected_(text) : std::string_view{};
+        if (section.empty())
+            err_ << "lessonplayer: warning: " << text << '\n';
+        else
+            err_ << "lessonplayer: expected warning (" << section << "): " << text << '\n';
     }
 
 private:

@@ -6,7 +6,7 @@
 #include "quiz/answer_form.h"
 #include "quiz/quiz_table.h"
 #include "quiz/section.h"
-#include "shell/root_scene.h"
+#include "shell/opener.h"
 
 namespace lp::quiz {
 
@@ -25,15 +25,15 @@ void checkDeck(CourseCheck& check, const SymbolDef& deck) {
         check.add(paths::levelqiz, 0, "has " + n(deck.frames) + " frames; the quiz needs " + n(kDeckFrames));
         return;
     }
-    if (const SymbolDef* a = check.holdsChild(paths::levelqiz, deck, "ansewer", 1))
+    if (const SymbolDef* a = check.holdsChild(paths::levelqiz, deck, names::ansewer, 1))
         for (const char* label : {kRight, kWrong, kNoVerdict})
             if (!a->labels.count(label)) check.add(paths::ansewer, 0, std::string("has no label ") + label);
-    check.holdsChild(paths::levelqiz, deck, "nextp", kNextFrom);
-    check.holdsChild(paths::levelqiz, deck, "prevp", kPrevFrom);
+    check.holdsChild(paths::levelqiz, deck, names::nextp, kNextFrom);
+    check.holdsChild(paths::levelqiz, deck, names::prevp, kPrevFrom);
     for (int q = 1; q <= kDeckFrames; ++q) {
         if (!isQuestion(q)) continue;
-        check.holdsChild(paths::levelqiz, deck, checkName(q), q, q);
-        check.holdsChild(paths::levelqiz, deck, showName(q), q, q);
+        for (const std::string& control : {checkName(q), showName(q)})
+            if (check.holdsChild(paths::levelqiz, deck, control, q, q)) check.takesClicks(inDeck(control));
         checkField(check, check.holdsChild(paths::levelqiz, deck, inputName(q), q, q), q, inputName(q), true);
         checkField(check, check.holdsChild(paths::levelqiz, deck, displayName(q), q, q), q, displayName(q), false);
     }
@@ -75,10 +75,11 @@ void checkCourse(CourseCheck& check) {
     if (!check.root()) return;
     for (const char* p : {paths::quizehome, paths::exitt3, paths::levelqiz, paths::ansewer, paths::nextp, paths::prevp})
         check.pathExists(p);
-    check.onRootFrames(kOpener.name, kOpener.frame, shell::kMainScreen, "");
+    shell::checkOpener(check, kOpener);
+    for (const char* p : {paths::nextp, paths::prevp}) check.takesClicks(p);
     shell::checkClosablePanel(check, quizPanel());
     if (const SymbolDef* panel = check.clip(paths::quizehome))
-        if (const SymbolDef* deck = check.holdsChild(paths::quizehome, *panel, "levelqiz", kPanelOpen, kPanelOpen))
+        if (const SymbolDef* deck = check.holdsChild(paths::quizehome, *panel, names::levelqiz, kPanelOpen, kPanelOpen))
             checkDeck(check, *deck);
     checkAnswers(check);
 }

@@ -1,6 +1,6 @@
-#include "lesson/operations.h"
 #include "quiz/quiz_table.h"
 #include "quiz/section.h"
+#include "shell/opener.h"
 
 namespace lp::quiz {
 
@@ -23,21 +23,15 @@ namespace {
 
 // Opens the panel: from rest it plays on through its opening frames; from
 // anywhere else the jump to the rest frame stops it there at once. The
-// lesson stops and a pending pause is cancelled either way.
-void onQuiz(Clip& c) {
-    Stage& s = c.stage();
-    s.at(paths::quizehome).playFrom(kPanelRest);
-    lesson::stopAllTracks(s);
-    lesson::resetPauseTimer(s);
-}
+// opener stops the lesson and cancels a pending pause either way.
+void openQuiz(Clip& c) { c.stage().at(paths::quizehome).playFrom(kPanelRest); }
 
 }  // namespace
 
 void install(Stage& stage) {
     shell::installClosablePanel(stage, quizPanel());
     installDeck(stage);
-    stage.addFrameAction("/", kOpener.frame,
-                         [](Clip& root) { root.stage().at(kOpener.name).on(Event::Click, "openQuiz", onQuiz); });
+    shell::installOpener(stage, kOpener, "openQuiz", openQuiz);
 }
 
 }  // namespace lp::quiz

@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "content/clip_path.h"
 #include "shell/root_scene.h"
 
 namespace lp::quiz {
@@ -80,15 +81,30 @@ inline constexpr const char* kRight = "c";
 inline constexpr const char* kWrong = "w";
 inline constexpr const char* kNoVerdict = "n";
 
+// The instance names, each written once; the paths are built from them.
+namespace names {
+inline constexpr char quizehome[] = "quizehome";
+inline constexpr char exitt3[] = "exitt3";      // inside quizehome
+inline constexpr char levelqiz[] = "levelqiz";  // inside quizehome
+inline constexpr char ansewer[] = "ansewer";    // inside levelqiz, and the two below
+inline constexpr char nextp[] = "nextp";
+inline constexpr char prevp[] = "prevp";
+inline constexpr auto exitt3Path = joinPath(quizehome, exitt3);
+inline constexpr auto levelqizPath = joinPath(quizehome, levelqiz);
+inline constexpr auto ansewerPath = joinPath(levelqizPath, ansewer);
+inline constexpr auto nextpPath = joinPath(levelqizPath, nextp);
+inline constexpr auto prevpPath = joinPath(levelqizPath, prevp);
+}  // namespace names
+
 namespace paths {
 inline constexpr const char* quizee = "quizee";  // the opener on the root scene
-inline constexpr const char* quizehome = "quizehome";
-inline constexpr const char* exitt3Name = "exitt3";
-inline constexpr const char* exitt3 = "quizehome/exitt3";
-inline constexpr const char* levelqiz = "quizehome/levelqiz";
-inline constexpr const char* ansewer = "quizehome/levelqiz/ansewer";
-inline constexpr const char* nextp = "quizehome/levelqiz/nextp";
-inline constexpr const char* prevp = "quizehome/levelqiz/prevp";
+inline constexpr const char* quizehome = names::quizehome;
+inline constexpr const char* exitt3Name = names::exitt3;
+inline constexpr const char* exitt3 = names::exitt3Path.data();
+inline constexpr const char* levelqiz = names::levelqizPath.data();
+inline constexpr const char* ansewer = names::ansewerPath.data();
+inline constexpr const char* nextp = names::nextpPath.data();
+inline constexpr const char* prevp = names::prevpPath.data();
 }  // namespace paths
 
 // The children of the deck that belong to question q: "s" + q and so on.
@@ -98,8 +114,10 @@ inline std::string inputName(int q) { return "input_txt" + std::to_string(q); }
 inline std::string displayName(int q) { return "c" + std::to_string(q); }
 inline std::string inDeck(const std::string& child) { return std::string(paths::levelqiz) + "/" + child; }
 
-// The pack setting that holds the expected answer of question q.
-inline std::string answerSetting(int q) { return "quizAnswer" + std::to_string(q); }
+// The pack setting that holds the expected answer of the question on deck
+// frame `frame`, keyed by the question's number: quizAnswer1 to quizAnswer30
+// (deck frame 12 holds question 11).
+inline std::string answerSetting(int frame) { return "quizAnswer" + std::to_string(ordinalOf(frame)); }
 
 // The opener is wired when it appears in the intro.
 inline constexpr shell::RootControl kOpener{paths::quizee, 4};

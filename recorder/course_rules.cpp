@@ -7,7 +7,7 @@
 
 #include "recorder/recorder_table.h"
 #include "recorder/section.h"
-#include "shell/root_scene.h"
+#include "shell/opener.h"
 
 namespace lp::recorder {
 
@@ -18,8 +18,8 @@ struct ChildFrames {
     int frames;  // the frames it must have
 };
 constexpr ChildFrames kFramesOf[] = {
-    {"rec_lab", kActiveFrame},     {"play_lab", kActiveFrame},  {"rec_mesg", kRecMessageFrames},
-    {"play_mesg", kMessageFrames}, {"rec_meter", kMeterFrames},
+    {names::recLab, kActiveFrame},     {names::playLab, kActiveFrame},  {names::recMesg, kRecMessageFrames},
+    {names::playMesg, kMessageFrames}, {names::recMeter, kMeterFrames},
 };
 
 }  // namespace
@@ -28,7 +28,7 @@ void checkCourse(CourseCheck& check) {
     if (!check.root()) return;
     check.pathExists(paths::recordd);
     for (const char* child : kChildren) check.pathExists(std::string(paths::recordd) + "/" + child);
-    check.onRootFrames(kOpener.name, kOpener.frame, shell::kMainScreen, "");
+    shell::checkOpener(check, kOpener);
     shell::checkClosablePanel(check, recorderPanel());
     const SymbolDef* panel = check.clip(paths::recordd);
     if (!panel) return;
@@ -43,9 +43,9 @@ void checkCourse(CourseCheck& check) {
         for (const ChildFrames& f : kFramesOf)
             if (std::string_view(child) == f.name && (s->kind != SymbolKind::Clip || s->frames != f.frames))
                 check.add(where, 0, "must be a clip of " + std::to_string(f.frames) + " frames");
-        if (std::string_view(child) == "play_btn" && s->kind != SymbolKind::Button)
+        if (std::string_view(child) == names::playBtn && s->kind != SymbolKind::Button)
             check.add(where, 0, "must be a button");
-        if (std::string_view(child) == "rec_btn" && s->kind != SymbolKind::Clip)
+        if (std::string_view(child) == names::recBtn && s->kind != SymbolKind::Clip)
             check.add(where, 0, "must be a clip that takes clicks");
     }
 }

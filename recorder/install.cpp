@@ -1,9 +1,9 @@
 #include <memory>
 
-#include "lesson/operations.h"
 #include "recorder/recorder.h"
 #include "recorder/recorder_table.h"
 #include "recorder/section.h"
+#include "shell/opener.h"
 
 namespace lp::recorder {
 
@@ -23,15 +23,13 @@ const shell::ClosablePanel& recorderPanel() {
 namespace {
 
 // Asks for the microphone while it is not granted (the answer comes later
-// and is not awaited), opens the panel from its first opening frame, and
-// silences the lesson.
-void onRecordButton(Clip& c) {
+// and is not awaited) and opens the panel from its first opening frame; the
+// opener silences the lesson.
+void openRecorder(Clip& c) {
     Stage& s = c.stage();
     Microphone& mic = s.host().microphone();
     if (mic.permission() != MicPermission::Granted) mic.requestPermission();
     s.at(paths::recordd).playFrom(kOpeningFrom);
-    lesson::stopAllTracks(s);
-    lesson::resetPauseTimer(s);
 }
 
 }  // namespace
@@ -44,9 +42,7 @@ void install(Stage& stage) {
     // The message animations loop over their frames after the idle one.
     for (const char* message : {paths::recMesg, paths::playMesg})
         stage.addFrameAction(message, kMessageFrames, [](Clip& self) { self.playFrom(kActiveFrame); });
-    stage.addFrameAction("/", kOpener.frame, [](Clip& root) {
-        root.stage().at(kOpener.name).on(Event::Click, "openRecorder", onRecordButton);
-    });
+    shell::installOpener(stage, kOpener, "openRecorder", openRecorder);
 }
 
 }  // namespace lp::recorder

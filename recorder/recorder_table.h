@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "content/clip_path.h"
 #include "shell/root_scene.h"
 
 namespace lp::recorder {
@@ -48,24 +49,45 @@ inline constexpr int kRateSetting = 44;
 // The most frames one output request receives.
 inline constexpr int kFramesPerRequest = 8192;
 
+// The instance names, each written once: the panel and the children it
+// commands (exitt2 its close control); the paths are built from them.
+namespace names {
+inline constexpr char recordd[] = "Recordd";
+inline constexpr char recBtn[] = "rec_btn";
+inline constexpr char recLab[] = "rec_lab";
+inline constexpr char recMesg[] = "rec_mesg";
+inline constexpr char recMeter[] = "rec_meter";
+inline constexpr char playBtn[] = "play_btn";
+inline constexpr char playLab[] = "play_lab";
+inline constexpr char playMesg[] = "play_mesg";
+inline constexpr char exitt2[] = "exitt2";
+inline constexpr auto recBtnPath = joinPath(recordd, recBtn);
+inline constexpr auto recLabPath = joinPath(recordd, recLab);
+inline constexpr auto recMesgPath = joinPath(recordd, recMesg);
+inline constexpr auto recMeterPath = joinPath(recordd, recMeter);
+inline constexpr auto playBtnPath = joinPath(recordd, playBtn);
+inline constexpr auto playLabPath = joinPath(recordd, playLab);
+inline constexpr auto playMesgPath = joinPath(recordd, playMesg);
+inline constexpr auto exitt2Path = joinPath(recordd, exitt2);
+}  // namespace names
+
 namespace paths {
 inline constexpr const char* record = "record";  // the opener on the root scene
-inline constexpr const char* recordd = "Recordd";
-inline constexpr const char* recBtn = "Recordd/rec_btn";
-inline constexpr const char* recLab = "Recordd/rec_lab";
-inline constexpr const char* recMesg = "Recordd/rec_mesg";
-inline constexpr const char* recMeter = "Recordd/rec_meter";
-inline constexpr const char* playBtn = "Recordd/play_btn";
-inline constexpr const char* playLab = "Recordd/play_lab";
-inline constexpr const char* playMesg = "Recordd/play_mesg";
-inline constexpr const char* exitt2 = "Recordd/exitt2";
+inline constexpr const char* recordd = names::recordd;
+inline constexpr const char* recBtn = names::recBtnPath.data();
+inline constexpr const char* recLab = names::recLabPath.data();
+inline constexpr const char* recMesg = names::recMesgPath.data();
+inline constexpr const char* recMeter = names::recMeterPath.data();
+inline constexpr const char* playBtn = names::playBtnPath.data();
+inline constexpr const char* playLab = names::playLabPath.data();
+inline constexpr const char* playMesg = names::playMesgPath.data();
+inline constexpr const char* exitt2 = names::exitt2Path.data();
 }  // namespace paths
-// The close control's name inside the panel.
-inline constexpr const char* kCloseControl = "exitt2";
+inline constexpr const char* kCloseControl = names::exitt2;
 
 // Every child of Recordd that the recorder commands, by its own name.
-inline constexpr const char* kChildren[] = {"rec_btn",  "rec_lab",  "rec_mesg",  "rec_meter",
-                                            "play_btn", "play_lab", "play_mesg", "exitt2"};
+inline constexpr const char* kChildren[] = {names::recBtn,  names::recLab,  names::recMesg,  names::recMeter,
+                                            names::playBtn, names::playLab, names::playMesg, names::exitt2};
 
 // The opener is wired when it appears in the intro.
 inline constexpr shell::RootControl kOpener{paths::record, 43};

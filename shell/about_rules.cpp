@@ -25,6 +25,7 @@ void checkAboutPanel(CourseCheck& check) {
     check.pathExists(about::paths::aboutt);
     check.pathExists(about::paths::exitt3);
     check.onRootFrames(about::kOpener.name, about::kOpener.frame, kMainScreen, "");
+    check.takesClicks(about::kOpener.name);
     checkClosablePanel(check, aboutPanel());
     if (const SymbolDef* s = check.clip(about::paths::aboutt); s && about::kOpen <= s->frames) {
         const bool page = std::any_of(s->items.begin(), s->items.end(), [](const Item& it) {
@@ -34,6 +35,7 @@ void checkAboutPanel(CourseCheck& check) {
     }
     for (const about::Link& link : about::kLinks) {
         check.onRootFrames(link.control.name, link.control.frame, kMainScreen, "");
+        check.takesClicks(link.control.name);
         auto url = check.pack().settings.find(link.setting);
         if (url == check.pack().settings.end())
             check.add(link.control.name, 0,

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "content/clip_path.h"
 #include "shell/root_scene.h"
 
 namespace lp::shell::about {
@@ -17,10 +18,15 @@ inline constexpr int kOpenFrom = 2;  // the opener plays the panel from here
 inline constexpr int kOpen = 17;
 inline constexpr int kFrames = 28;  // frames 18 to 28 are the closing frames
 
+// The panel's instance names, each written once; its paths are built from them.
+inline constexpr char kPanelName[] = "aboutt";
+inline constexpr char kCloseName[] = "exitt3";  // inside aboutt
+inline constexpr auto kExitt3Path = joinPath(kPanelName, kCloseName);
+
 namespace paths {
-inline constexpr const char* aboutt = "aboutt";
-inline constexpr const char* closeControl = "exitt3";  // inside aboutt
-inline constexpr const char* exitt3 = "aboutt/exitt3";
+inline constexpr const char* aboutt = kPanelName;
+inline constexpr const char* closeControl = kCloseName;
+inline constexpr const char* exitt3 = kExitt3Path.data();
 inline constexpr const char* about = "about";  // the opener on the root scene
 inline constexpr const char* facebook = "facebook";
 inline constexpr const char* website = "website";

@@ -53,6 +53,7 @@ void checkClosablePanel(CourseCheck& check, const ClosablePanel& panel) {
                 rest = found->second;
         }
         const Item* close = CourseCheck::childItem(*s, panel.closeControl);
+        if (close && &seg == &panel.segments.front()) check.takesClicks(panel.path + "/" + panel.closeControl);
         if (!close || close->from > seg.open || close->to < seg.open)
             check.add(panel.path, seg.open, "must hold its close control " + panel.closeControl + " on its open frame");
         // A content stop between rest and open would hold the panel half open.

@@ -18,7 +18,11 @@ void checkCourse(CourseCheck& check) {
             "has " + std::to_string(root->frames) + " frames; the main screen is frame " + std::to_string(kMainScreen));
     for (std::string_view p : paths::kRequired) check.pathExists(p);
     check.onRootFrames(paths::a1, 1, kMainScreen, "as frame 1 sets its hand cursor");
-    for (const WiredClick& w : kRootClicks) check.onRootFrames(w.control.name, w.control.frame, kMainScreen, "");
+    check.takesClicks(paths::a1);
+    for (const WiredClick& w : kRootClicks) {
+        check.onRootFrames(w.control.name, w.control.frame, kMainScreen, "");
+        check.takesClicks(w.control.name);
+    }
     for (const char* p : kHiddenAtStart) check.onRootFrames(p, 1, kMainScreen, "as frame 1 hides it");
     // The slider wires its thumb when it appears.
     check.onRootFrames(paths::volumeslider, kMainScreen, kMainScreen, "the main screen");

@@ -36,15 +36,12 @@ inline constexpr const char* volumeslider = "volumeslider";
 inline constexpr const char* volumesliderThumb = "volumeslider/sc";
 // The playing speed.
 inline constexpr const char* speedb = "speedb";
-// Exit, and the background sound where the content has one.
+// Exit.
 inline constexpr const char* exitb = "exitb";
-inline constexpr const char* soundown = "soundbackground/soundown";
-inline constexpr const char* soundup = "soundbackground/soundup";
 // The grammar opener, whose hand cursor the root scene switches on.
 inline constexpr const char* a1 = "a1";
 
-// Every path above that the content must provide (the background sound is
-// optional).
+// Every path above that the content must provide.
 inline constexpr std::array<std::string_view, 21> kRequired{
     playb,     stopb, puseb,       nextb,       prevb,       s1a,   color, orangecolor,  witecolor,
     bluecolor, clock, movieClip_5, movieClip_6, lessonmovie, pervl, nextl, volumeslider, volumesliderThumb,

@@ -14,18 +14,11 @@ void onExit(Clip& c) { c.stage().host().exit(0); }
 
 namespace {
 
-// The sound clips of a background-sound clip, where the content has one.
-void backgroundSound(Stage& s, bool play) {
-    for (const char* p : {paths::soundown, paths::soundup}) {
-        if (Clip* c = s.find(p)) play ? c->play() : c->stop();
-    }
-}
-
 void setUp(Clip& root) {
     Stage& s = root.stage();
     s.host().enterFullScreen();
-    s.onDeactivate("pauseBackgroundSound", [&s] { backgroundSound(s, false); });
-    s.onActivate("resumeBackgroundSound", [&s] { backgroundSound(s, true); });
+    // The application's activate and deactivate notices change nothing: the
+    // root scene holds no background sound for them to pause.
     s.onKeyDown("swallowBack", [](KeyEvent& e) {
         if (e.name == "back") e.preventDefault();
     });

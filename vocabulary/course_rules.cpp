@@ -2,7 +2,7 @@
 // segments, each page drawn, and its opener on the root scene from its
 // wiring frame.
 
-#include "shell/root_scene.h"
+#include "shell/opener.h"
 #include "vocabulary/section.h"
 #include "vocabulary/voc_table.h"
 
@@ -12,7 +12,7 @@ void checkCourse(CourseCheck& check) {
     if (!check.root()) return;
     check.pathExists(paths::voc);
     check.pathExists(paths::exitt);
-    check.onRootFrames(kOpener.name, kOpener.frame, shell::kMainScreen, "");
+    shell::checkOpener(check, kOpener);
     shell::checkClosablePanel(check, vocPanel());
     const SymbolDef* voc = check.clip(paths::voc);
     if (!voc) return;
@@ -27,8 +27,12 @@ void checkCourse(CourseCheck& check) {
         if (found != voc->labels.end() && found->second != seg.rest)
             check.add(paths::voc, found->second,
                       "rest label " + label + " must lie on frame " + std::to_string(seg.rest));
-        if (seg.open <= voc->frames && !CourseCheck::draws(*voc, seg.open, false))
+        if (seg.open > voc->frames) continue;
+        if (!CourseCheck::draws(*voc, seg.open, false))
             check.add(paths::voc, seg.open, "open frame of lesson " + std::to_string(i + 1) + " shows no page");
+        // The page is a named child: its turn control, where it has one,
+        // is wired through it.
+        check.holdsChild(paths::voc, *voc, pageName(static_cast<int>(i) + 1), seg.open, seg.open);
     }
 }
 

@@ -1,4 +1,6 @@
-#include "lesson/operations.h"
+#include "lesson/page_table.h"
+#include "lesson/paths.h"
+#include "shell/opener.h"
 #include "vocabulary/section.h"
 #include "vocabulary/voc_table.h"
 
@@ -8,7 +10,7 @@ const shell::ClosablePanel& vocPanel() {
     static const shell::ClosablePanel panel = [] {
         shell::ClosablePanel p;
         p.path = paths::voc;
-        p.closeControl = "exitt";
+        p.closeControl = kCloseControl;
         p.restStop = kVocSegments.front().rest;
         for (std::size_t i = 0; i < kVocSegments.size(); ++i)
             p.segments.push_back({kVocSegments[i].open, kVocSegments[i].closeEnd, restLabel(static_cast<int>(i) + 1)});
@@ -20,13 +22,8 @@ const shell::ClosablePanel& vocPanel() {
 namespace {
 
 // Opens the panel when it stands closed, closes it when it stands open; in
-// every state it stops the lesson and cancels a pending pause.
-void onVocabulary(Clip& c) {
-    Stage& s = c.stage();
-    s.at(paths::voc).play();
-    lesson::stopAllTracks(s);
-    lesson::resetPauseTimer(s);
-}
+// every state the opener stops the lesson and cancels a pending pause.
+void playVoc(Clip& c) { c.stage().at(paths::voc).play(); }
 
 // On the open frame of lesson k, where the page's words fill two sides: the
 // turn control shows the hand cursor, plays its hover look like the close
@@ -49,8 +46,14 @@ void wireTurnControl(Clip& voc) {
 
 void install(Stage& stage) {
     shell::installClosablePanel(stage, vocPanel(), wireTurnControl);
-    stage.addFrameAction("/", kOpener.frame, [](Clip& root) {
-        root.stage().at(kOpener.name).on(Event::Click, "toggleVocabulary", onVocabulary);
+    shell::installOpener(stage, kOpener, "toggleVocabulary", playVoc);
+    // Each lesson button also puts the panel, closed, on its lesson's page.
+    // The lesson menu wires its buttons on its frame 1; this runs after it.
+    stage.addFrameAction(lesson::paths::lessonmenu, 1, [](Clip& menu) {
+        for (int k = 1; k <= lesson::kLessons; ++k)
+            menu.stage().at(lesson::paths::lessonButton(k)).on(Event::Click, "vocabularyToLesson", [k](Clip& b) {
+                b.stage().at(paths::voc).stopAt(restLabel(k));
+            });
     });
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "content/clip_path.h"
 #include "shell/root_scene.h"
 
 namespace lp::vocabulary {
@@ -36,9 +37,14 @@ inline std::string restLabel(int lesson) { return "textls" + std::to_string(less
 inline std::string pageName(int lesson) { return "page" + std::to_string(lesson); }
 inline constexpr const char* kTurnControl = "turn";
 
+// The instance names, each written once; the paths below are built from them.
+inline constexpr char kVocName[] = "voc";
+inline constexpr char kCloseControl[] = "exitt";  // inside voc
+inline constexpr auto kExittPath = joinPath(kVocName, kCloseControl);
+
 namespace paths {
-inline constexpr const char* voc = "voc";
-inline constexpr const char* exitt = "voc/exitt";
+inline constexpr const char* voc = kVocName;
+inline constexpr const char* exitt = kExittPath.data();
 inline constexpr const char* vocabulary = "vocabulary";  // the opener on the root scene
 }  // namespace paths
 

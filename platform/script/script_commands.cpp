@@ -221,7 +221,7 @@ constexpr std::array kCommands{
     row("timeline PATH", "prints the clip's frames, labels and action frames", timeline),
     row("sound", "prints the volume and the sounding tracks", sound),
     row("screenshot FILE", "writes the stage as a PNG", screenshot),
-    row("speed SPEED", "plays the timeline at 1, 0.85 or 0.7 of its speed, the speech stretched to it", speed),
+    row("speed SPEED", "plays the timeline at SPEED, one of the playing speeds, the speech stretched to it", speed),
     row("micpermission STATUS", "sets the answer a later microphone permission request gets", micpermission),
 };
 

@@ -87,8 +87,7 @@ PackDef validCourse() {
          {"a1",         "facebook", "about",   "playb",       "stopb",        "puseb",       "nextb",
           "prevb",      "clock",    "pervl",   "nextl",       "exitb",        "orangecolor", "bluecolor",
           "witecolor",  "color",    "timerr",  "movieClip_5", "movieClip_6",  "quizee",      "s1a",
-          "vocabulary", "record",   "website", "lessonmenu",  "volumeslider", "replayb",
-          "speedb"})
+          "vocabulary", "record",   "website", "lessonmenu",  "volumeslider", "replayb",     "speedb"})
         root.items.push_back(child(c, 1, 203));
     p.symbols["main"] = root;
 
@@ -155,6 +154,7 @@ PackDef validCourse() {
         const vocabulary::VocSegment& seg = vocabulary::kVocSegments[i];
         label(voc, vocabulary::restLabel(static_cast<int>(i) + 1), seg.rest);
         voc.items.push_back(pictureOn(seg.open));
+        voc.items.push_back(child(vocabulary::pageName(static_cast<int>(i) + 1), seg.open, seg.open));
     }
     voc.items.push_back(child("exitt", 1, vocabulary::kVocFrames));
     p.symbols["voc"] = voc;

@@ -61,7 +61,7 @@ TEST_F(AboutText, EachMistakeNamesItsLine) {
     const Case cases[] = {
         {"title: About\nText first.\n", "about.txt:2: text before the first [Heading]: 'Text first.'"},
         {"title: About\n[A]\nBy {{publisher}}.\n",
-         "about.txt:3: unknown placeholder in 'By {{publisher}}.' (known: {{courseTitle}}, {{courseLevel}})"},
+         "about.txt:3: unknown placeholder in 'By {{publisher}}.' (known: {{courseTitle}}, {{courseLevel}}, {{keys}})"},
         {"title: About\n[A]\nx\n[column]\n[B]\n[column]\n",
          "about.txt:6: the page has two columns; [column] starts the second one, once"},
         {"title: About\n[A\n", "about.txt:2: a heading is written [Heading]"},

@@ -20,9 +20,21 @@ namespace lp::test {
 
 // Records the outside effects the system asks for. A content warning that no
 // section's behaviour explains fails the running test: on the bundled course
-// every command must find its clip, frame or label.
+// every command must find its clip, frame or label. A warning the test
+// allows must occur in it, and must not be one a section lists (that one
+// belongs to its section).
 class RecordingHost : public Host {
 public:
+    ~RecordingHost() override {
+        for (const std::string& a : allowed) {
+            const std::string_view section = expectedWarningOf(a);
+            if (!section.empty())
+                ADD_FAILURE() << "the test allows \"" << a << "\", an expected warning of the " << section
+                              << " section";
+            if (std::find(warnings.begin(), warnings.end(), a) == warnings.end())
+                ADD_FAILURE() << "the test allows \"" << a << "\", which never occurred";
+        }
+    }
     void enterFullScreen() override { events.push_back("fullscreen"); }
     void toggleFullScreen() override { events.push_back("toggleFullScreen"); }
     void openUrl(std::string_view url, std::string_view target) override {
@@ -33,7 +45,7 @@ public:
     void requestMicPermission() override { events.push_back("micPermissionRequest"); }
     void contentWarning(std::string_view text) override {
         const bool allowedHere = std::find(allowed.begin(), allowed.end(), text) != allowed.end();
-        if (!allowedHere && !isExpectedWarning(text)) ADD_FAILURE() << "content warning: " << text;
+        if (!allowedHere && expectedWarningOf(text).empty()) ADD_FAILURE() << "content warning: " << text;
         warnings.push_back(std::string(text));
     }
     std::vector<std::string> events, warnings;
@@ -43,8 +55,13 @@ public:
 
 class CoursePlayer {
 public:
-    explicit CoursePlayer(const PackDef& pack = bundledPack()) : pack_(pack), stage(pack_, host) {
+    explicit CoursePlayer(const PackDef& pack = bundledPack()) : CoursePlayer({}, pack) {}
+    // beforeStart adds a test's own frame actions after the sections' (they
+    // run after theirs on the same frame).
+    explicit CoursePlayer(const std::function<void(Stage&)>& beforeStart, const PackDef& pack = bundledPack())
+        : pack_(pack), stage(pack_, host) {
         installSections(stage);
+        if (beforeStart) beforeStart(stage);
         stage.start();
     }
     Clip& at(const std::string& path) { return stage.at(path); }

@@ -1,6 +1,6 @@
 // The players' warning lines: a fault of the content reads
-// "lessonplayer: warning:", one the system's behaviour causes by design its
-// own name; the windowed player prints each distinct warning once.
+// "lessonplayer: warning:", one a section's behaviour causes by design
+// names that section; the windowed player prints each distinct warning once.
 
 #include "platform/content_warnings.h"
 
@@ -12,7 +12,9 @@ namespace lp {
 namespace {
 
 TEST(ContentWarnings, ExpectedOnesReadApartAndOnceMeansOnceEach) {
-    const ExpectedWarning byDesign = [](std::string_view w) { return w == "no clip at gone"; };
+    const ExpectedWarning byDesign = [](std::string_view w) {
+        return w == "no clip at gone" ? std::string_view("shell") : std::string_view{};
+    };
     struct Case {
         bool once;
         ExpectedWarning expected;
@@ -20,11 +22,11 @@ TEST(ContentWarnings, ExpectedOnesReadApartAndOnceMeansOnceEach) {
     } const cases[] = {
         {false, byDesign,
          "lessonplayer: warning: no clip at a2\n"
-         "lessonplayer: expected warning: no clip at gone\n"
+         "lessonplayer: expected warning (shell): no clip at gone\n"
          "lessonplayer: warning: no clip at a2\n"},
         {true, byDesign,
          "lessonplayer: warning: no clip at a2\n"
-         "lessonplayer: expected warning: no clip at gone\n"},
+         "lessonplayer: expected warning (shell): no clip at gone\n"},
         {true,
          {},
          "lessonplayer: warning: no clip at a2\n"

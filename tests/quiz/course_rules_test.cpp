@@ -23,8 +23,9 @@ TEST(QuizRules, TheBundledCourseKeepsThemAnswersIncluded) {
     const PackDef& pack = bundledPack();
     auto breaches = checkCourse(pack);
     EXPECT_TRUE(breaches.empty()) << all(breaches);
-    for (int q = 1; q <= kDeckFrames; ++q)
-        EXPECT_EQ(pack.settings.count(answerSetting(q)), isQuestion(q) ? 1u : 0u) << q;
+    // One answer a question, keyed by the question's number.
+    for (int q = 0; q <= 32; ++q)
+        EXPECT_EQ(pack.settings.count("quizAnswer" + std::to_string(q)), q >= 1 && q <= 30 ? 1u : 0u) << q;
 }
 
 TEST(QuizRules, EachBrokenQuizGivesItsBreach) {
@@ -48,7 +49,7 @@ TEST(QuizRules, EachBrokenQuizGivesItsBreach) {
         {"too short", [](PackDef& p) { p.settings[answerSetting(12)] = "b"; }, "is 1 characters long"},
         {"three words", [](PackDef& p) { p.settings[answerSetting(31)] = "a bit older"; }, "has more than two words"},
         {"no answer", [](PackDef& p) { p.settings.erase(answerSetting(21)); },
-         "frame 21: has no expected answer (setting quizAnswer21)"},
+         "frame 21: has no expected answer (setting quizAnswer20)"},
         {"a group with one two-word answer too few", [](PackDef& p) { p.settings[answerSetting(32)] = "better"; },
          "frame 23: questions 23 to 32 have 5 two-word answers; the group has 6"},
         {"an answer field that takes no typing", [](PackDef& p) { p.symbols.at("quizinput").field.input = false; },

@@ -222,7 +222,8 @@ const std::vector<Action>& actions() {
              // The expected answer, as it stands or with a slip, or any text.
              const auto& settings = w.player.stage.pack().settings;
              std::string name = c->path().substr(c->path().rfind('/') + 1);
-             auto it = name.starts_with("input_txt") ? settings.find("quizAnswer" + name.substr(9)) : settings.end();
+             auto it = name.starts_with("input_txt") ? settings.find(quiz::answerSetting(std::stoi(name.substr(9))))
+                                                     : settings.end();
              int how = w.below(3);
              std::string text = it == settings.end() || how == 2 ? someText(w) : it->second + (how ? "x" : "");
              c->setText(text);

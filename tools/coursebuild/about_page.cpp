@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "keys/key_words.h"
 #include "tools/coursebuild/source_text.h"
 
 namespace cb {
@@ -13,13 +14,17 @@ namespace {
 }
 
 std::string fill(const std::filesystem::path& file, int line, std::string text, const Course& course) {
+    static const std::string keys = lp::keys::keyList();
     for (std::size_t at = text.find("{{"); at != std::string::npos; at = text.find("{{", at)) {
         const std::size_t close = text.find("}}", at);
         const std::string name = close == std::string::npos ? "" : text.substr(at + 2, close - at - 2);
         const std::string* value = name == "courseTitle"   ? &course.title
                                    : name == "courseLevel" ? &course.level
+                                   : name == "keys"        ? &keys
                                                            : nullptr;
-        if (!value) fail(file, line, "unknown placeholder in '" + text + "' (known: {{courseTitle}}, {{courseLevel}})");
+        if (!value)
+            fail(file, line,
+                 "unknown placeholder in '" + text + "' (known: {{courseTitle}}, {{courseLevel}}, {{keys}})");
         text.replace(at, close + 2 - at, *value);
         at += value->size();
     }

@@ -153,21 +153,6 @@ void writeSpans(const fs::path& clip, const std::vector<SentenceSpan>& spans) {
 
 }  // namespace
 
-std::vector<SentenceSpan> readSpans(const fs::path& clip) {
-    std::vector<SentenceSpan> spans;
-    std::ifstream in(spansFile(clip));
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
-        SentenceSpan sp;
-        std::string tune;
-        if (!(fields >> sp.begin >> sp.end >> tune)) continue;
-        sp.tune = tune == "rising" ? Tune::Rising : tune == "falling" ? Tune::Falling : Tune::Statement;
-        std::getline(fields >> std::ws, sp.text);
-        spans.push_back(sp);
-    }
-    return spans;
-}
-
 std::vector<fs::path> ClipCache::prepare(const std::vector<ClipRequest>& requests, ClipStats& stats) {
     std::vector<fs::path> files;
     std::vector<std::size_t> todo;  // requests whose clip is not cached, one per key

@@ -32,7 +32,6 @@ struct SentenceSpan {
     Tune tune = Tune::Statement;
     std::string text;
 };
-std::vector<SentenceSpan> readSpans(const std::filesystem::path& clip);
 
 struct ClipStats {
     int made = 0, cached = 0, limited = 0;

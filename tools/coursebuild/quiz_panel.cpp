@@ -169,10 +169,10 @@ Json deck(const Quiz& quiz) {
         items.push_back(child(quiz::showName(f), "quizshow", f, f, buttonsX + kCheckW + kButtonGap, kButtonY));
         items.push_back(child(quiz::displayName(f), "quizshown", f, f, kFieldX, kShownY));
     }
-    items.push_back(child("ansewer", "quizverdict", 1, last, kVerdictX, kFieldY));
-    items.push_back(child("prevp", "quizprev", quiz::kPrevFrom, last, kPad, kStepY));
+    items.push_back(child(quiz::names::ansewer, "quizverdict", 1, last, kVerdictX, kFieldY));
+    items.push_back(child(quiz::names::prevp, "quizprev", quiz::kPrevFrom, last, kPad, kStepY));
     // nextp serves every frame; on the last one it has nowhere to go, so it is dimmed.
-    Json next = child("nextp", "quiznext", quiz::kNextFrom, last, kCardW - kPad - kStepW, kStepY);
+    Json next = child(quiz::names::nextp, "quiznext", quiz::kNextFrom, last, kCardW - kPad - kStepW, kStepY);
     next["keys"] = Json::array({Json{{"frame", last - 1}, {"alpha", 1}}, Json{{"frame", last}, {"alpha", 0.35}}});
     items.push_back(next);
     return Json{{"frames", last}, {"startsStopped", true}, {"items", items}};
@@ -279,7 +279,7 @@ void quizSymbols(const Quiz& quiz, Json& symbols) {
     symbols["quiz_panel"] = Json{
         {"frames", quiz::kPanelFrames},
         {"items",
-         Json::array({placed(Json{{"child", "levelqiz"}, {"symbol", "quizdeck"}}, kCardX, kCardY),
+         Json::array({placed(Json{{"child", quiz::names::levelqiz}, {"symbol", "quizdeck"}}, kCardX, kCardY),
                       placed(Json{{"child", quiz::paths::exitt3Name}, {"symbol", "quizclose"}}, closeX, closeY)})}};
 }
 

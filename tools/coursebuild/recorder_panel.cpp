@@ -184,13 +184,13 @@ void recorderPanel(const ArtLookup& art, Json& symbols) {
     symbols["rec_close"] = closeButton();
 
     const double meterW = rec::kMeterBars * kBarW + (rec::kMeterBars - 1) * kBarGap;
-    items.push_back(placeChild("rec_btn", "rec_face", kLeft, kToggleY));
-    items.push_back(placeChild("rec_lab", "rec_caption", kLeft + 124, kToggleY));
-    items.push_back(placeChild("rec_mesg", "rec_message", kLeft, kMessageY));
-    items.push_back(placeChild("rec_meter", "rec_level", kLeft + (kColW - meterW) / 2, kMeterY));
-    items.push_back(placeChild("play_btn", "play_face", kRight, kToggleY));
-    items.push_back(placeChild("play_lab", "play_caption", kRight + 124, kToggleY));
-    items.push_back(placeChild("play_mesg", "play_message", kRight, kMessageY));
+    items.push_back(placeChild(rec::names::recBtn, "rec_face", kLeft, kToggleY));
+    items.push_back(placeChild(rec::names::recLab, "rec_caption", kLeft + 124, kToggleY));
+    items.push_back(placeChild(rec::names::recMesg, "rec_message", kLeft, kMessageY));
+    items.push_back(placeChild(rec::names::recMeter, "rec_level", kLeft + (kColW - meterW) / 2, kMeterY));
+    items.push_back(placeChild(rec::names::playBtn, "play_face", kRight, kToggleY));
+    items.push_back(placeChild(rec::names::playLab, "play_caption", kRight + 124, kToggleY));
+    items.push_back(placeChild(rec::names::playMesg, "play_message", kRight, kMessageY));
     items.push_back(placeChild(rec::kCloseControl, "rec_close", kX + kW - kCloseInset - kCloseSize, kY + kCloseInset));
 
     symbols["recorder_panel"] = Json{{"frames", rec::kPanelFrames}, {"startsStopped", true}, {"items", items}};

@@ -411,7 +411,7 @@ void vocabularyPanel(const Course& course, Json& symbols) {
     symbols["vocclose"] = closeControl();
     symbols["vocturn"] = hoverFace(kTurnWidth, kTurnHeight, kTurnHeight / 2);
     items.push_back(Json{{"frames", Json::array({1, lp::vocabulary::kVocFrames})},
-                         {"child", "exitt"},
+                         {"child", lp::vocabulary::kCloseControl},
                          {"symbol", "vocclose"},
                          {"keys", closeKeys}});
     // The panel stands closed on lesson 1 from the start; its own frame
