@@ -104,7 +104,9 @@ TEST(ResetCallers, EveryCallerResetsThePauseAfterWhatItsHandlerDoesFirst) {
     const Caller callers[] = {
         {"a1", "after opening the grammar section and stopping all three tracks",
          [](const AtReset& a) { return a.grammer == 2 && noTrack(a); }},
-        {"playb", "after resuming mysound", [](const AtReset& a) { return a.mysound; }},
+        // In a pause Play ends it at once: the reset comes first, then the
+        // pages move on and the next page speaks.
+        {"playb", "before the pages move on", [](const AtReset& a) { return a.page == kPage && noTrack(a); }},
         {"stopb", "after silencing and rewinding all three tracks",
          [](const AtReset& a) { return noTrack(a) && a.anyTrackOnFrameOne; }},
         {"puseb", "after stopping all three tracks",
@@ -128,7 +130,9 @@ TEST(ResetCallers, EveryCallerResetsThePauseAfterWhatItsHandlerDoesFirst) {
         const int page = w.p.at("txtcon").currentFrame();
         w.p.ticks(400);
         const std::string control = c.control;
-        if (control != "playb" && control != "nextb" && control != "prevb") {
+        if (control == "playb") {
+            EXPECT_GT(w.p.at("txtcon").currentFrame(), kPage) << "playb in a pause moves the pages on";
+        } else if (control != "nextb" && control != "prevb") {
             EXPECT_EQ(w.p.at("txtcon").currentFrame(), page) << c.control << ": the cancelled pause moves nothing";
         }
     }

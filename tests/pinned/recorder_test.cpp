@@ -7,6 +7,7 @@
 #include "recorder/recorder_table.h"
 #include "tests/lesson/course_player.h"
 #include "tests/pinned/fact.h"
+#include "tests/recorder/fake_audio.h"
 
 namespace lp::test {
 namespace {
@@ -20,6 +21,8 @@ TEST(RecorderTable, FramesAndNamesAreTheTable) {
                                       {"captions idle on frame 1", 1, recorder::kIdleFrame},
                                       {"captions active on frame 2", 2, recorder::kActiveFrame},
                                       {"message animations end on frame 24", 24, recorder::kMessageFrames},
+                                      {"rec_mesg says no microphone on frame 25", 25, recorder::kNoMicFrame},
+                                      {"rec_mesg says not allowed on frame 26", 26, recorder::kMicRefusedFrame},
                                       {"the meter has 10 bars", 10, recorder::kMeterBars},
                                       {"the meter has 11 frames", 11, recorder::kMeterFrames},
                                       {"the record button is wired on root frame 43", 43, recorder::kOpener.frame},
@@ -33,13 +36,18 @@ TEST(RecorderTable, FramesAndNamesAreTheTable) {
 }
 
 TEST(RecorderTable, TheBuiltMessagesAnimateOnFramesTwoToTwentyFourAndLoop) {
+    FakeOutput out;
+    FakeMic mic;
     CoursePlayer p;
+    p.host.attachAudio(&out, &mic);
     p.toMainScreen();
     p.click("record");
     ASSERT_GE(p.tickUntil([&] { return !p.at("Recordd").isPlaying(); }, 40), 0);
     ASSERT_EQ(p.at("Recordd").currentFrame(), 18);
-    for (const char* message : {"Recordd/rec_mesg", "Recordd/play_mesg"})
-        EXPECT_EQ(p.at(message).totalFrames(), 24) << message << ": the message animation is frames 2 to 24";
+    // The record message has two still frames after its animation: no
+    // microphone (25) and the microphone not allowed (26).
+    EXPECT_EQ(p.at("Recordd/rec_mesg").totalFrames(), 26) << "rec_mesg: frames 2 to 24 animate, then 25 and 26";
+    EXPECT_EQ(p.at("Recordd/play_mesg").totalFrames(), 24) << "play_mesg: the message animation is frames 2 to 24";
     p.click("Recordd/rec_btn");
     Clip& mesg = p.at("Recordd/rec_mesg");
     ASSERT_TRUE(mesg.isPlaying());
