@@ -7,6 +7,7 @@
 #include "lesson/section.h"
 #include "quiz/section.h"
 #include "recorder/section.h"
+#include "shadowing/section.h"
 #include "shell/section.h"
 #include "vocabulary/section.h"
 
@@ -28,6 +29,7 @@ constexpr Section kSections[] = {
     {"quiz", quiz::install, quiz::checkCourse, {}},
     {"recorder", recorder::install, recorder::checkCourse, {}},
     {"grammar", grammar::install, grammar::checkCourse, {}},
+    {"shadowing", shadowing::install, shadowing::checkCourse, {}},
     {"keys", keys::install, keys::checkCourse, {}},
 };
 

@@ -32,6 +32,7 @@
 #include "tools/coursebuild/lexicon.h"
 #include "tools/coursebuild/melodies.h"
 #include "tools/coursebuild/quiz_panel.h"
+#include "tools/coursebuild/shadowing_strip.h"
 #include "tools/coursebuild/symbols.h"
 #include "tools/coursebuild/tracks.h"
 
@@ -469,6 +470,7 @@ int run(const Options& o) {
     Json lessons = lessonSymbols(course, tracks, lookup);
     quizSymbols(quiz, lessons["symbols"]);
     grammarSymbols(grammar, narration, lessons["symbols"]);
+    shadowingSymbols(lessons["symbols"]);
     writeFile(pack.file("lessons.json"), lessons.dump(1) + "\n");
     // The manifest last: the build system takes it as the sign of a whole pack.
     Json m = manifest(course);
