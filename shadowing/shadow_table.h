@@ -21,8 +21,8 @@ inline constexpr int kOnFrame = 2;
 // frame 1 (no dot) or on 2 + row, row 0 lying kRange semitones below the
 // curve's median and row kRows - 1 as far above it.
 inline constexpr int kColumns = 64;
-inline constexpr int kRows = 25;
-inline constexpr double kRange = 12;
+inline constexpr int kRows = 17;
+inline constexpr double kRange = 8;
 inline constexpr int kDotFrames = kRows + 1;
 // The words under the speaker's curve: kWords slots, each a clip that stands
 // on frame 1 (no word) or on 2 + the column where its word begins.
@@ -68,7 +68,7 @@ inline constexpr shell::RootControl kModeControl{paths::shadowb, shell::kMainScr
 inline constexpr shell::RootControl kLoopControl{paths::loopb, shell::kMainScreen};
 
 static_assert(kOnFrame == kOffFrame + 1, "a toggle has an off and an on frame");
-static_assert(kRows % 2 == 1, "the middle row is the median");
+static_assert(kRows == 2 * kRange + 1, "a row a semitone, the middle row the median");
 static_assert(kLongestPauseSeconds > 16 && kLongestPauseSeconds < 17.1, "the longest pause lasts 16 s");
 
 }  // namespace lp::shadowing

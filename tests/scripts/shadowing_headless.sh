@@ -79,8 +79,8 @@ PY
 # median difference over the columns where both show.
 compare() {
   python3 - "$work/$1.out" "$2" <<'PY'
-import json, statistics, sys
-lines = [json.loads(l) for l in open(sys.argv[1]) if '"path":"shadow/' in l and '"frames":26' in l]
+import json, re, statistics, sys
+lines = [json.loads(l) for l in open(sys.argv[1]) if re.search(r'"path":"shadow/[mt][0-9]+"', l)]
 at = {l["path"]: l["frame"] for l in lines}
 diffs = [abs(at[f"shadow/m{c}"] - at[f"shadow/t{c}"]) for c in range(64)
          if at.get(f"shadow/m{c}", 1) > 1 and at.get(f"shadow/t{c}", 1) > 1]

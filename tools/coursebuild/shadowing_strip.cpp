@@ -14,7 +14,7 @@ namespace {
 
 // The strip, on its own origin (the content places it over the card).
 constexpr double kW = 560, kH = 440, kPad = 24;
-constexpr double kPlotY = 88, kColumnStep = 8, kRowStep = 10, kDot = 7;
+constexpr double kPlotY = 88, kColumnStep = 8, kRowStep = 15, kDot = 9, kTakeDot = 5;
 constexpr double kPlotW = sh::kColumns * kColumnStep, kPlotH = (sh::kRows - 1) * kRowStep;
 constexpr double kWordsY = kPlotY + kPlotH + 14, kWordRow = 24, kWordSize = 18;
 constexpr double kMessageY = kWordsY + 2 * kWordRow + 8;
@@ -40,7 +40,7 @@ Json modeToggle() {
         items.push_back(framed(text(caption, 23, false, colour, "centre", 160, 32, -44, 76), frame, frame));
     };
     face(sh::kOffFrame, kButton, "Shadow", kCream);
-    face(sh::kOnFrame, kTeal, "Shadow on", "#FFC94A");
+    face(sh::kOnFrame, kTeal, "Shadow", "#FFC94A");
     face(sh::kOnFrame + 1, kButton, "No microphone", "#FF8A70");
     return Json{{"frames", sh::kOnFrame + 1}, {"startsStopped", true}, {"items", items}};
 }
@@ -55,9 +55,13 @@ Json loopToggle() {
 }
 
 // A column's dot: none on frame 1, then one a row from the bottom up.
-Json dot(const char* colour) {
-    Json item = framed(rect(kDot, kDot, kDot / 2, colour), 2, sh::kDotFrames);
-    item["keys"] = Json::array({Json{{"frame", 2}, {"y", kPlotH}}, Json{{"frame", sh::kDotFrames}, {"y", 0}}});
+// The take's dots are smaller, centred on the speaker's, so that both show
+// where they meet.
+Json dot(const char* colour, double size) {
+    const double inset = (kDot - size) / 2;
+    Json item = framed(rect(size, size, size / 2, colour, inset), 2, sh::kDotFrames);
+    item["keys"] =
+        Json::array({Json{{"frame", 2}, {"y", kPlotH + inset}}, Json{{"frame", sh::kDotFrames}, {"y", inset}}});
     return Json{{"frames", sh::kDotFrames}, {"startsStopped", true}, {"items", Json::array({item})}};
 }
 
@@ -110,8 +114,8 @@ void shadowingSymbols(nlohmann::ordered_json& symbols) {
     symbols["shadow_toggle"] = modeToggle();
     symbols["loop_toggle"] = loopToggle();
     symbols["shadow_strip"] = strip();
-    symbols["shadow_dot_model"] = dot(kModelColour);
-    symbols["shadow_dot_take"] = dot(kTakeColour);
+    symbols["shadow_dot_model"] = dot(kModelColour, kDot);
+    symbols["shadow_dot_take"] = dot(kTakeColour, kTakeDot);
     symbols["shadow_word"] = wordSlot();
     symbols["shadow_word_text"] = textField(kWordSize, false, 140, 26);
     symbols["shadow_message"] = textField(24, true, kPlotW, 36);
