@@ -29,12 +29,12 @@ std::vector<float> voicedThroughout() {
     return out;
 }
 
-// 4 s of speech from the bundled course's first track (from its second
+// 4 s of speech from the bundled course's first lesson track (from its second
 // second on), or the tone when the pack is not built.
 std::vector<float> take() {
     std::vector<float> out(4 * kRate);
     SF_INFO info{};
-    const std::string path = std::string(LP_BINARY_DIR) + "/course-pack/sounds/l1.flac";
+    const std::string path = std::string(LP_BINARY_DIR) + "/course-pack/sounds/mysound.flac";
     if (SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info); f && info.samplerate == kRate) {
         std::vector<float> all(static_cast<std::size_t>(5 * kRate * info.channels));
         const sf_count_t got = sf_readf_float(f, all.data(), 5 * kRate);

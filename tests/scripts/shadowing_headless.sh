@@ -107,6 +107,40 @@ expect_status silent 0
 expect_no_line silent '"ok":false'
 expect_line silent '"text":"I didn'"'"'t hear you"'
 
+# C after the take plays the speaker's sentence again while page 1 is shown;
+# L makes the pause's end say the sentence again instead of moving on.
+run again --mic-in "$work/self.wav" <<'SCRIPT'
+until / frame 203 1200
+click clock
+click movieClip_5
+click movieClip_5
+key s
+key l
+print loopb
+until timerr/delaytime playing true 2000
+until mysound playing true 2000
+until mysound playing false 2000
+until timerr/delaytime playing true 2000
+key c
+print mysound
+until mysound playing false 2000
+until timerr/delaytime playing false 2000
+print txtcon
+until mysound playing true 600
+print txtcon
+SCRIPT
+expect_status again 0
+expect_no_line again '"ok":false'
+expect_line again '"frame":2,"frames":2,"handCursor":true,"label":null,"path":"loopb"'
+python3 - "$work/again.out" <<'PY' || fail "again: C did not replay the sentence, or the loop moved the pages on"
+import json, sys
+lines = [json.loads(l) for l in open(sys.argv[1]) if l.startswith('{"colour"')]
+track = [l for l in lines if l["path"] == "mysound"]
+pages = [l for l in lines if l["path"] == "txtcon"]
+assert track[0]["playing"], track
+assert [p["frame"] for p in pages] == [1, 1], pages
+PY
+
 # No permission: S says so on the toggle and the mode stays off.
 run denied --mic-in "$work/self.wav" <<'SCRIPT'
 micpermission denied
