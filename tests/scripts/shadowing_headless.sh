@@ -8,10 +8,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 run() {
   local name=$1
   shift
-  set +e
-  "$player" --headless --course "$course" "$@" >"$work/$name.out" 2>"$work/$name.err"
-  echo $? >"$work/$name.status"
-  set -e
+  run_headless "$name" "$course" "$@"
 }
 
 # Sentence 1 of the course (frames 2 to 149 of mysound at 24 fps), then

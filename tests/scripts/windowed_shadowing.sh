@@ -26,17 +26,18 @@ shot() {
   if [ -n "${LP_SHOTS:-}" ]; then convert "PPM:$work/$1.ppm" "$LP_SHOTS/$1.png"; fi
 }
 size() { python3 -c "import sys; d=open(sys.argv[1],'rb').read().split(maxsplit=3); print(d[1].decode()+'x'+d[2].decode())" "$work/$1.ppm"; }
-await() {
-  for _ in $(seq 1200); do
-    grep -qF -- "$1" "$work/run.out" && return 0
-    if ! kill -0 "$player_pid" 2>/dev/null; then
-      if grep -q "not built in" "$work/run.err"; then echo "skipped: this lessonplayer has no windowed player"; exit 0; fi
-      fail "the player ended before $1"; sed 's/^/  ! /' "$work/run.err" >&2; finish
-    fi
+# wait_for TEXT: until the trace has a line with TEXT, at most a minute.
+wait_for() {
+  local waited=0
+  until grep -qF -- "$1" "$work/run.out"; do
+    kill -0 "$player_pid" 2>/dev/null || break
+    [ "$waited" -lt 1200 ] || break
     sleep 0.05
+    waited=$((waited + 1))
   done
-  fail "timed out waiting for $1"
-  finish
+  grep -qF -- "$1" "$work/run.out" && return 0
+  grep -q "not built in" "$work/run.err" && { echo "skipped: this lessonplayer has no windowed player"; exit 0; }
+  fail "no line with $1"; sed 's/^/  ! /' "$work/run.err" >&2; finish
 }
 
 for screen in 1920x1080 3840x2160; do
@@ -50,7 +51,7 @@ for screen in 1920x1080 3840x2160; do
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null SDL_DISKAUDIOFILEIN="$work/in.raw" \
     timeout 300 "$player" --trace --script "$work/script.txt" >"$work/run.out" 2>"$work/run.err" &
   player_pid=$!
-  await '"path":"shadow/t20"'
+  wait_for '"path":"shadow/t20"'
   sleep 0.4
   name=shadowing-$([ "$screen" = 1920x1080 ] && echo 1080p || echo 4k)
   shot "$name"
