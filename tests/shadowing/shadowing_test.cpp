@@ -50,6 +50,20 @@ TEST_F(Shadowing, OffAtStartTheLessonNeverListens) {
     EXPECT_EQ(at(sp::shadow).currentFrame(), shadowing::kOffFrame);
 }
 
+// The take begins in the tick where the sentence's cue stops the track, one
+// frame (41.7 ms) at most after the speaker falls silent, and not before.
+TEST_F(Shadowing, TheTakeBeginsOnTheCuesTick) {
+    cp.click(sp::shadowb);
+    ASSERT_TRUE(at(lesson::paths::mysound).isPlaying());
+    const int cue = cp.cueAfter(lesson::paths::mysound, at(lesson::paths::mysound).currentFrame());
+    ASSERT_GE(cp.tickUntil([&] { return at(lesson::paths::mysound).currentFrame() == cue - 1; }, 2000), 0);
+    EXPECT_FALSE(mic.capturing());
+    cp.ticks(1);
+    EXPECT_EQ(at(lesson::paths::mysound).currentFrame(), cue);
+    EXPECT_TRUE(mic.capturing());
+    EXPECT_EQ(mic.rate_, shadowing::kRateSetting);
+}
+
 TEST_F(Shadowing, WithoutThePermissionTheModeAsksSaysSoAndGoesOff) {
     mic.permission_ = MicPermission::Undetermined;
     cp.click(sp::shadowb);
