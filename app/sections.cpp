@@ -7,6 +7,7 @@
 #include "lesson/section.h"
 #include "quiz/section.h"
 #include "recorder/section.h"
+#include "shadowing/section.h"
 #include "shell/section.h"
 #include "vocabulary/section.h"
 
@@ -29,6 +30,7 @@ constexpr Section kSections[] = {
     {"quiz", quiz::install, quiz::checkCourse, {}, nullptr},
     {"recorder", recorder::install, recorder::checkCourse, {}, nullptr},
     {"grammar", grammar::install, grammar::checkCourse, {}, grammar::checkSpeech},
+    {"shadowing", shadowing::install, shadowing::checkCourse, {}, nullptr},
     {"keys", keys::install, keys::checkCourse, {}, nullptr},
 };
 

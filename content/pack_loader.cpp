@@ -6,6 +6,7 @@
 #include <set>
 
 #include "content/json_reader.h"
+#include "content/melody_reader.h"
 #include "content/pack_files.h"
 #include "content/symbol_reader.h"
 
@@ -67,12 +68,14 @@ public:
     PackDef load() {
         const Where at{kManifest, ""};
         Json j = parseJson(at, files_.readText(at, "", kManifest));
-        ObjectReader r(at, j, "", {"format", "stage", "fonts", "settings", "sounds", "root", "include", "symbols"});
+        ObjectReader r(at, j, "",
+                       {"format", "stage", "fonts", "settings", "sounds", "melodies", "root", "include", "symbols"});
         readFormat(r);
         readStage(ObjectReader(at, r.require("stage"), "stage", {"width", "height", "fps", "background"}));
         if (const Json* fonts = r.find("fonts")) readFonts(at, *fonts);
         if (const Json* settings = r.find("settings")) readSettings(at, *settings);
         if (const Json* sounds = r.find("sounds")) readSounds(at, *sounds);
+        if (const Json* melodies = r.find("melodies")) pack_.melodies = readMelodies(at, *melodies, files_);
         pack_.root = r.string("root");
         std::vector<std::string> includes;
         if (const Json* inc = r.find("include")) includes = readIncludeList(at, *inc);

@@ -11,6 +11,7 @@
 #include "grammar/board_table.h"
 #include "quiz/quiz_table.h"
 #include "recorder/recorder_table.h"
+#include "shadowing/shadow_table.h"
 #include "shell/about_table.h"
 #include "shell/paths.h"
 #include "vocabulary/voc_table.h"
@@ -32,7 +33,7 @@ struct KeyBinding {
     const char* control = nullptr;  // Click: the control's path
 };
 
-inline constexpr std::array<KeyBinding, 10> kKeys{{
+inline constexpr std::array<KeyBinding, 13> kKeys{{
     {"space", KeyAction::PlayOrPause},
     {"left", KeyAction::Click, shell::paths::prevb},
     {"right", KeyAction::Click, shell::paths::nextb},
@@ -43,6 +44,9 @@ inline constexpr std::array<KeyBinding, 10> kKeys{{
     {"f11", KeyAction::FullScreen},
     {"[", KeyAction::Slower, shell::paths::speedb},
     {"]", KeyAction::Faster, shell::paths::speedb},
+    {"s", KeyAction::Click, shadowing::paths::shadowb},
+    {"c", KeyAction::Click, shadowing::paths::again},
+    {"l", KeyAction::Click, shadowing::paths::loopb},
 }};
 
 // Space: the two transport controls it chooses between.

@@ -30,6 +30,9 @@ inline constexpr std::array<KeyWords, kKeys.size()> kKeyWords{{
     {"f11", "F11", "full screen"},
     {"[", "[ and ]", "slower, faster"},
     {"]", nullptr, nullptr},
+    {"s", "S", "shadowing"},
+    {"c", "C", "both again"},
+    {"l", "L", "loop"},
 }};
 
 namespace detail {

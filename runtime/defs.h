@@ -132,6 +132,20 @@ struct StageDef {
     Colour background{30, 42, 68, 255};
 };
 
+// A sentence's melody as the course build measured it: the speaker's pitch
+// in Hz every `hop` seconds from the start of the sentence's clip (0: not
+// voiced), and where each of its words begins, in seconds.
+struct MelodyWord {
+    std::string text;
+    double seconds = 0;
+};
+struct MelodyDef {
+    std::string file;  // relative to the pack's folder
+    double hop = 0.01;
+    std::vector<double> hz;
+    std::vector<MelodyWord> words;
+};
+
 struct PackDef {
     std::string dir;  // the pack's folder, absolute
     StageDef stage;
@@ -139,6 +153,7 @@ struct PackDef {
     std::map<std::string, std::string> settings;
     std::map<std::string, SoundDef> sounds;
     std::map<std::string, SymbolDef> symbols;
+    std::map<int, MelodyDef> melodies;  // by page number
     std::string root;
 
     const SymbolDef* symbol(const std::string& n) const {

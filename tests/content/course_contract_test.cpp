@@ -17,6 +17,7 @@
 #include "grammar/narration_table.h"
 #include "quiz/quiz_table.h"
 #include "recorder/recorder_table.h"
+#include "shadowing/shadow_table.h"
 #include "shell/about_table.h"
 #include "vocabulary/voc_table.h"
 
@@ -179,6 +180,32 @@ PackDef validCourse() {
     about.items.push_back(child("exitt3", 1, shell::about::kFrames));
     p.symbols["aboutt"] = about;
     p.settings = {{"socialUrl", "https://example.org/social"}, {"websiteUrl", "http://example.org"}};
+    // The shadowing toggles and the melody strip: its message, again
+    // control, dots and word slots on its shown frame.
+    {
+        namespace sh = shadowing;
+        for (const char* c : {sh::paths::shadowb, sh::paths::loopb, sh::paths::shadow})
+            p.symbols["main"].items.push_back(child(c, 203, 203));
+        p.symbols["shadowb"] = symbol("shadowb", sh::kOnFrame + 1);
+        p.symbols["loopb"] = symbol("loopb", sh::kOnFrame);
+        SymbolDef strip = symbol("shadow", sh::kOnFrame);
+        auto onStrip = [&](const std::string& path, int frames) -> SymbolDef& {
+            const std::string name = path.substr(path.find('/') + 1);
+            strip.items.push_back(child(name, sh::kOnFrame, sh::kOnFrame));
+            return p.symbols[name] = symbol(name, frames);
+        };
+        onStrip(sh::paths::mesg, 1).kind = SymbolKind::TextField;
+        onStrip(sh::paths::again, 1).kind = SymbolKind::Button;
+        for (int c = 0; c < sh::kColumns; ++c) {
+            onStrip(sh::paths::modelDot(c), sh::kDotFrames);
+            onStrip(sh::paths::takeDot(c), sh::kDotFrames);
+        }
+        for (int w = 0; w < sh::kWords; ++w)
+            onStrip(sh::paths::word(w), sh::kWordFrames).items.push_back(child("txt", 2, sh::kWordFrames));
+        p.symbols["txt"] = symbol("txt", 1);
+        p.symbols["txt"].kind = SymbolKind::TextField;
+        p.symbols["shadow"] = strip;
+    }
     // The quiz panel with its deck: each question's controls and fields on
     // its frame, and thirty answers with each group's two-word answers.
     p.symbols["main"].items.push_back(child("quizehome", 1, 203));
@@ -470,6 +497,8 @@ TEST(CourseContract, EachBrokenCourseGivesItsBreach) {
          "Recordd/play_btn", 0, "must be a button"},
         {"a level meter without a frame for every bar", [](PackDef& p) { p.symbols["rec_meter"].frames = 5; },
          "Recordd/rec_meter", 0, "must be a clip of 11 frames"},
+        {"a melody dot without a frame for every row", [](PackDef& p) { p.symbols["m7"].frames = 5; }, "shadow/m7", 0,
+         "must be a clip of 18 frames"},
         {"a link without its address", [](PackDef& p) { p.settings.erase("socialUrl"); }, "facebook", 0,
          "opens the setting socialUrl, which the pack lacks"},
         {"a link to an address that is no web page",

@@ -271,6 +271,23 @@ TEST(PackLoader, MiniFixtureLoadsWithEveryValue) {
     EXPECT_EQ(track.stopFrames, (std::vector<int>{12}));
 }
 
+// A sentence's melody: the speaker's pitch frames and word starts, by page.
+TEST(PackLoader, MelodiesLoadByPage) {
+    TempPack pack;
+    writeFile(pack.dir() / "melodies/7.json",
+              R"({"hop": 0.01, "hz": [0, 181.5, 0], "words": [{"text": "Hello,", "at": 0.01}]})");
+    pack.patch("pack.json", R"({"melodies": {"7": "melodies/7.json"}})");
+    auto loaded = lp::loadPack(pack.dir().string());
+    ASSERT_TRUE(std::holds_alternative<PackDef>(loaded)) << describe(loaded);
+    const PackDef& p = std::get<PackDef>(loaded);
+    ASSERT_EQ(p.melodies.size(), 1u);
+    const lp::MelodyDef& m = p.melodies.at(7);
+    EXPECT_EQ(m.hz, (std::vector<double>{0, 181.5, 0}));
+    ASSERT_EQ(m.words.size(), 1u);
+    EXPECT_EQ(m.words[0].text, "Hello,");
+    EXPECT_DOUBLE_EQ(m.words[0].seconds, 0.01);
+}
+
 TEST(PackLoader, LeftOutValuesTakeTheirDefaults) {
     TempPack pack;
     pack.patch("pack.json", R"({"stage": {"background": null}, "symbols": {"main": {"stops": [20, 5, 12]}}})");
@@ -944,6 +961,32 @@ const std::vector<Broken>& brokenPacks() {
          .file = "lesson.json",
          .edit = R"({"symbols": {"track": {"frames": 14, "stops": [14]}}})",
          .want = {"lesson.json", "track", 0, R"(sound: "tone" lasts 22050 sample frames, shorter than the 14 frames)"}},
+        {.name = "MelodyOfNoPage",
+         .file = "pack.json",
+         .edit = R"({"melodies": {"01": "melodies/1.json"}})",
+         .extraFiles = {{"melodies/1.json", R"({"hop": 0.01, "hz": [0]})"}},
+         .want = {"pack.json", "", 0, R"(melodies: "01" is not a page number (1..100000))"}},
+        {.name = "MelodyFileMissing",
+         .file = "pack.json",
+         .edit = R"({"melodies": {"3": "melodies/3.json"}})",
+         .want = {"pack.json", "", 0, "melodies.3"}},
+        {.name = "MelodyPitchOutOfRange",
+         .file = "pack.json",
+         .edit = R"({"melodies": {"1": "melodies/1.json"}})",
+         .extraFiles = {{"melodies/1.json", R"({"hop": 0.01, "hz": [0, 180, 12]})"}},
+         .want = {"melodies/1.json", "", 0, "hz[2]: a pitch of 12 Hz (0, or 20..2000)"}},
+        {.name = "MelodyWordPastItsEnd",
+         .file = "pack.json",
+         .edit = R"({"melodies": {"1": "melodies/1.json"}})",
+         .extraFiles = {{"melodies/1.json", R"({"hop": 0.01, "hz": [0, 180], "words": [{"text": "Hi", "at": 0.5}]})"}},
+         .want = {"melodies/1.json", "", 0, "words[0].at: 0.5 is outside 0..0.02"}},
+        {.name = "MelodyWordsOutOfOrder",
+         .file = "pack.json",
+         .edit = R"({"melodies": {"1": "melodies/1.json"}})",
+         .extraFiles =
+             {{"melodies/1.json",
+               R"({"hop": 0.01, "hz": [180, 180, 180], "words": [{"text": "a", "at": 0.02}, {"text": "b", "at": 0.01}]})"}},
+         .want = {"melodies/1.json", "", 0, "words[1].at: the word starts before the one ahead of it"}},
         {.name = "SliderValueOutsideItsRange",
          .file = "lesson.json",
          .edit = R"({"symbols": {"volume": {"value": 2}}})",

@@ -12,13 +12,13 @@
 #include "../temp_dir.h"
 #include "app/sections.h"
 #include "lesson/page_table.h"
+#include "melody/pitch.h"
 #include "platform/audio/headless_audio.h"
 #include "runtime/playing_speed.h"
 #include "shell/root_scene.h"
 #include "tests/course/course_data.h"
 #include "tests/course/speech_windows.h"
 #include "tests/lesson/course_player.h"
-#include "tools/coursebuild/pitch.h"
 
 namespace lp::test {
 namespace {
@@ -44,7 +44,7 @@ double medianPitch(const std::vector<float>& x, int rate, std::int64_t from, std
         const auto at = static_cast<std::size_t>(i);
         quarter.push_back((x[at] + x[at + 1] + x[at + 2] + x[at + 3]) / 4);
     }
-    return cb::voicedMedian(cb::pitchTrack(quarter, rate / 4));
+    return melody::voicedMedian(melody::pitchTrack(quarter, rate / 4));
 }
 
 class SlowLesson : public ::testing::TestWithParam<double> {};

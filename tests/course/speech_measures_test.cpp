@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <numbers>
 
-#include "tools/coursebuild/pitch.h"
+#include "melody/pitch.h"
 #include "tools/speech-report/measures.h"
 
 namespace {
@@ -33,15 +33,15 @@ std::vector<float> tone(double f0, double seconds, double glide = 0, double glid
 
 TEST(SpeechMeasures, PitchAndTheMovementAtTheEnd) {
     for (double f0 : {90.0, 170.0, 240.0})
-        EXPECT_NEAR(cb::voicedMedian(cb::pitchTrack(tone(f0, 1.0), kRate)), f0, f0 * 0.02);
-    EXPECT_NEAR(cb::finalMovement(cb::pitchTrack(tone(170, 1.5), kRate)), 0, 0.3);
+        EXPECT_NEAR(melody::voicedMedian(melody::pitchTrack(tone(f0, 1.0), kRate)), f0, f0 * 0.02);
+    EXPECT_NEAR(melody::finalMovement(melody::pitchTrack(tone(170, 1.5), kRate)), 0, 0.3);
     // A glide over the last 0.5 s: the end stands about that far above the
     // stretch 0.35-0.6 s before it (which the glide barely reaches).
-    EXPECT_NEAR(cb::finalMovement(cb::pitchTrack(tone(120, 1.5, 6), kRate)), 6 * 0.85, 0.8);
-    EXPECT_NEAR(cb::finalMovement(cb::pitchTrack(tone(200, 1.5, -4), kRate)), -4 * 0.85, 0.8);
+    EXPECT_NEAR(melody::finalMovement(melody::pitchTrack(tone(120, 1.5, 6), kRate)), 6 * 0.85, 0.8);
+    EXPECT_NEAR(melody::finalMovement(melody::pitchTrack(tone(200, 1.5, -4), kRate)), -4 * 0.85, 0.8);
     // Silence has no pitch.
-    EXPECT_TRUE(std::isnan(cb::finalMovement(cb::pitchTrack(std::vector<float>(kRate, 0.0f), kRate))));
-    EXPECT_TRUE(cb::pitchTrack({}, kRate).empty());
+    EXPECT_TRUE(std::isnan(melody::finalMovement(melody::pitchTrack(std::vector<float>(kRate, 0.0f), kRate))));
+    EXPECT_TRUE(melody::pitchTrack({}, kRate).empty());
 }
 
 TEST(SpeechMeasures, WhereASoundIsLoud) {
@@ -65,7 +65,7 @@ TEST(SpeechMeasures, ArtefactsOfProcessing) {
         x += 0.15f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
     }
     auto hnr = [](const std::vector<float>& s) {
-        std::vector<double> v = sr::harmonicity(s, kRate, cb::pitchTrack(s, kRate));
+        std::vector<double> v = sr::harmonicity(s, kRate, melody::pitchTrack(s, kRate));
         std::sort(v.begin(), v.end());
         return v.empty() ? NAN : v[v.size() / 2];
     };

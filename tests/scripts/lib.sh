@@ -15,11 +15,12 @@ failures=0
 # child of the root scene is expected there; any other warning is a fault.
 fixture_warnings='^no clip at [A-Za-z0-9_]+$'
 
-# run_headless OUT_NAME PACK <<SCRIPT : runs a script, keeps stdout, status
+# run_headless OUT_NAME PACK [OPTION...] <<SCRIPT : runs a script, keeps stdout, status
 run_headless() {
   local name=$1 pack=$2
+  shift 2
   set +e
-  "$player" --headless --course "$pack" >"$work/$name.out" 2>"$work/$name.err"
+  "$player" --headless --course "$pack" "$@" >"$work/$name.out" 2>"$work/$name.err"
   echo $? >"$work/$name.status"
   set -e
 }

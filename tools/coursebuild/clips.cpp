@@ -15,8 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "melody/pitch.h"
 #include "tools/coursebuild/layout.h"
-#include "tools/coursebuild/pitch.h"
 
 namespace cb {
 namespace fs = std::filesystem;
@@ -83,14 +83,14 @@ namespace {
 // against, and some voices turn creaky at the end, which hides part of it).
 Sound riseAtEnd(const Sound& part, VoiceShape shape) {
     using namespace layout;
-    const double own = finalMovement(pitchTrack(part.samples, part.rate));
+    const double own = melody::finalMovement(melody::pitchTrack(part.samples, part.rate));
     double glide = std::isfinite(own) ? kRiseTarget - own : kRiseTarget;
     shape.endSeconds = kRiseSeconds + kTailMargin;
     Sound out;
     for (int pass = 0; pass < kRisePasses; ++pass) {
         shape.endSemitones = std::clamp(glide, kRiseLeast, kRiseMost);
         out = reshapeVoice(part, shape);
-        const double got = finalMovement(pitchTrack(out.samples, out.rate));
+        const double got = melody::finalMovement(melody::pitchTrack(out.samples, out.rate));
         if (!std::isfinite(got) || got >= kRiseTarget - 0.5 || shape.endSemitones >= kRiseMost) break;
         glide = shape.endSemitones + (kRiseTarget - got);
     }

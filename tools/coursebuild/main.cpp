@@ -31,7 +31,9 @@
 #include "tools/coursebuild/grammar_board.h"
 #include "tools/coursebuild/layout.h"
 #include "tools/coursebuild/lexicon.h"
+#include "tools/coursebuild/melodies.h"
 #include "tools/coursebuild/quiz_panel.h"
+#include "tools/coursebuild/shadowing_strip.h"
 #include "tools/coursebuild/symbols.h"
 #include "tools/coursebuild/tracks.h"
 
@@ -204,8 +206,8 @@ public:
         // that holds anything but a pack. The manifest alone may be missing:
         // the build system deletes it when the command that makes it changes.
         if (!fs::exists(dir_) || fs::exists(dir_ / "pack.json")) return;
-        static const std::set<std::string> packEntries{"pack.json", "ui.json", "lessons.json",
-                                                       "art",       "fonts",   "sounds"};
+        static const std::set<std::string> packEntries{"pack.json", "ui.json", "lessons.json", "art",
+                                                       "fonts",     "sounds",  "melodies"};
         for (const auto& e : fs::directory_iterator(dir_)) {
             std::string name = e.path().filename().string();
             if (name.size() > 5 && name.ends_with(".part")) name.resize(name.size() - 5);
@@ -488,6 +490,8 @@ int run(const Options& o) {
     std::vector<long long> samples;
     for (const fs::path& f : clips) samples.push_back(clipSamples(f));
     const std::vector<TrackLayout> tracks = recordTracks(course, clips, samples, o.cache, pack);
+    const MelodyFiles melodies = pageMelodies(course, clips);
+    for (const auto& [rel, text] : melodies.files) writeFile(pack.file(rel), text);
     const std::vector<NarrationTrack> narration = recordNarration(
         grammar, {o.cache, o.festival, o.jobs, &lexicon, [&](const fs::path& rel) { return pack.file(rel); }, warn},
         stats);
@@ -507,11 +511,13 @@ int run(const Options& o) {
     Json lessons = lessonSymbols(course, tracks, lookup);
     quizSymbols(quiz, lessons["symbols"]);
     grammarSymbols(grammar, narration, lessons["symbols"]);
+    shadowingSymbols(lessons["symbols"]);
     writeFile(pack.file("lessons.json"), lessons.dump(1) + "\n");
     // The manifest last: the build system takes it as the sign of a whole pack.
     Json m = manifest(course);
     quizSettings(quiz, m["settings"]);
     narrationSounds(m["sounds"]);
+    m["melodies"] = melodies.manifest;
     writeFile(pack.file("pack.json"), m.dump(1) + "\n");
     pack.removeStale();
 

@@ -34,7 +34,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "tools/coursebuild/pitch.h"
+#include "melody/pitch.h"
 #include "tools/speech-report/measures.h"
 #include "tools/speech-report/narration_report.h"
 #include "tools/speech-report/recognizer.h"
@@ -130,12 +130,12 @@ Measured measure(const Page& p, sr::Recognizer& rec) {
         text += sp.text + " ";
         std::vector<float> part(m.samples.begin() + sp.begin,
                                 m.samples.begin() + std::min<long long>(sp.end, m.samples.size()));
-        const std::vector<double> track = cb::pitchTrack(part, m.rate);
+        const std::vector<double> track = melody::pitchTrack(part, m.rate);
         for (double f : track)
             if (f > 0) m.pitch.push_back(f);
         const std::vector<double> hnr = sr::harmonicity(part, m.rate, track);
         m.hnr.insert(m.hnr.end(), hnr.begin(), hnr.end());
-        const double move = cb::finalMovement(track);
+        const double move = melody::finalMovement(track);
         if (std::isfinite(move)) {
             if (sp.tune == "rising") m.rises.push_back(move);
             if (sp.tune == "statement") m.statements.push_back(move);

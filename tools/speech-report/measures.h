@@ -1,6 +1,6 @@
 #pragma once
 // The measurements the speech report makes besides the pitch (which is the
-// course build's own, tools/coursebuild/pitch.h): where a sentence sounds,
+// course build's own, melody/pitch.h): where a sentence sounds,
 // and how far a recognizer's words are from the text.
 
 #include <string>
@@ -16,7 +16,7 @@ struct Sounding {
 Sounding soundingSpan(const std::vector<float>& samples, int rate, long long from, long long to, double floorDb);
 
 // The harmonic-to-noise ratio (dB) of each voiced frame of a pitch track
-// (cb::pitchTrack's frames: 40 ms every 10 ms): how much of the frame
+// (melody::pitchTrack's frames: 40 ms every 10 ms): how much of the frame
 // repeats at its pitch period. Roughness or phasiness from a pitch shift
 // lowers it against the unshifted voice.
 std::vector<double> harmonicity(const std::vector<float>& samples, int rate, const std::vector<double>& track);

@@ -1,0 +1,42 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "melody/pitch.h"
+
+namespace melody {
+
+namespace {
+
+double median(std::vector<double> v) {
+    if (v.empty()) return std::numeric_limits<double>::quiet_NaN();
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+}  // namespace
+
+double voicedMedian(const std::vector<double>& track) {
+    std::vector<double> v;
+    for (double f : track)
+        if (f > 0) v.push_back(f);
+    return median(v);
+}
+
+double finalMovement(const std::vector<double>& track) {
+    std::size_t end = track.size();
+    while (end > 0 && track[end - 1] <= 0) --end;
+    if (end == 0) return std::numeric_limits<double>::quiet_NaN();
+    auto stretch = [&](double fromSec, double toSec) {  // seconds before the end of voicing
+        std::vector<double> v;
+        const auto a = static_cast<long long>(end) - static_cast<long long>(std::lround(fromSec / kHop));
+        const auto b = static_cast<long long>(end) - static_cast<long long>(std::lround(toSec / kHop));
+        for (long long i = std::max(0LL, a); i < b; ++i)
+            if (track[static_cast<std::size_t>(i)] > 0) v.push_back(track[static_cast<std::size_t>(i)]);
+        return median(v);
+    };
+    const double last = stretch(0.10, 0.0), before = stretch(0.60, 0.35);
+    return 12 * std::log2(last / before);
+}
+
+}  // namespace melody
