@@ -123,6 +123,7 @@ void Shadowing::micBlock(const SampleBytes& block) {
     } else if (heard_) {
         quietSamples_ += n;
     }
+    if (!delivering_) return;
     if ((heard_ && static_cast<double>(quietSamples_) >= kSilenceSeconds * rate_) || take_.size() == take_.capacity())
         finishCapture();
 }
@@ -155,8 +156,11 @@ void Shadowing::finishCapture() {
 }
 
 void Shadowing::stopCapture() {
-    if (delivering_) delivering_->offSampleData(kMicKey);
+    // The microphone hands over what it still holds as it lets go: that
+    // block joins the take but ends nothing (delivering_ is already null).
+    Microphone* mic = delivering_;
     delivering_ = nullptr;
+    if (mic) mic->offSampleData(kMicKey);
     if (state_ == State::Capturing) state_ = State::Waiting;
 }
 

@@ -11,7 +11,8 @@ namespace {
 TEST(KeyWords, TheAboutPageListsEveryKeyOfTheTable) {
     EXPECT_EQ(keys::keyList(),
               "Space: play or pause. Left, Right: back or on. Home: stop. T: the text. R: again. "
-              "Escape: close the panel. F11: full screen. [ and ]: slower, faster.");
+              "Escape: close the panel. F11: full screen. [ and ]: slower, faster. S: shadowing. C: both again. "
+              "L: loop.");
 }
 
 }  // namespace
