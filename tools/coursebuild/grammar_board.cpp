@@ -138,7 +138,7 @@ void exitSymbols(Json& symbols) {
 void grammarSymbols(const std::vector<GrammarTopic>& topics, const std::vector<NarrationTrack>& narration,
                     Json& symbols) {
     for (const GrammarTopic& t : topics)
-        if (wrappedLines(t.title, kTabTitleSize, kTabTitleW) > 1)
+        if (wrappedLines(t.title, kTabTitleSize, kTabTitleW, true) > 1)
             throw SourceError(t.file.string() + ": the title '" + t.title + "' is too long for its panel");
     symbols["grammar_idle"] = Json{{"frames", 1}, {"startsStopped", true}, {"items", Json::array()}};
     symbols["grammar_close"] = closeButton();

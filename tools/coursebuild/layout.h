@@ -191,8 +191,8 @@ inline constexpr double kAboutBullet = 10, kAboutItemIndent = 30;
 // measured (kLineHeight below is less than that).
 inline constexpr double kAboutLineHeight = 1.63;
 
-// Text metrics used to wrap text for layout: the average advance of a
-// character and the line height, as fractions of the font size (Andika).
-inline constexpr double kAdvance = 0.50, kLineHeight = 1.28;
+// The line height that boxes of one line are given, as a fraction of the
+// font size (Andika); widths are measured (text_measure.h).
+inline constexpr double kLineHeight = 1.28;
 
 }  // namespace cb::layout
