@@ -21,6 +21,10 @@ void show(Clip& watcher) {
     mark(s, bar::textOff, txt && !txt->visible());
     const Clip* thumb = s.find(paths::volumesliderThumb);
     mark(s, bar::volumeIcon, thumb && thumb->value() <= 0);
+    if (const Clip* strip = s.find(paths::lessonmovie)) {
+        mark(s, bar::stripFirst, strip->currentFrame() <= 1);
+        mark(s, bar::stripLast, strip->currentFrame() >= strip->totalFrames());
+    }
 }
 
 }  // namespace

@@ -105,7 +105,12 @@ void aboutPanelSymbols(const Course& course, Json& symbols) {
                {"keys", Json::array({key(about::kRest, -2 * kCloseSize, -2 * kCloseSize, 0),
                                      key(first, cx, cy + kAboutSlide, 0), key(open, cx, cy, 1),
                                      key(last, cx, cy + kAboutSlide, 0)})}};
-    symbols["about_panel"] = Json{{"frames", last}, {"startsStopped", true}, {"items", Json::array({page, close})}};
+    Json scrim = rect(kScrimWidth, kScrimHeight, 0, kScrim);
+    scrim["frames"] = Json::array({first, last});
+    scrim["keys"] =
+        Json::array({key(first, kScrimX, kScrimY, 0), key(open, kScrimX, kScrimY, 1), key(last, kScrimX, kScrimY, 0)});
+    symbols["about_panel"] =
+        Json{{"frames", last}, {"startsStopped", true}, {"items", Json::array({scrim, page, close})}};
 }
 
 }  // namespace cb

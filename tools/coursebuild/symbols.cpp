@@ -149,10 +149,10 @@ struct HowToStep {
     const char* body;
 };
 constexpr std::array<HowToStep, 4> kHowTo{{
-    {"art/ui/play.svg", "Listen", "Press play to hear each sentence."},
-    {"art/ui/clock.svg", "Repeat", "Say it aloud in the pause. The clock sets how long it is."},
-    {"art/ui/record.svg", "Record", "Record your voice, then play it back to compare."},
-    {"art/ui/vocabulary.svg", "Words", "Open Words for the new words of the lesson."},
+    {"art/ui/howto_play.svg", "Listen", "Press play to hear each sentence."},
+    {"art/ui/howto_clock.svg", "Repeat", "Say it aloud in the pause. The clock sets how long it is."},
+    {"art/ui/howto_record.svg", "Record", "Record your voice, then play it back to compare."},
+    {"art/ui/howto_vocabulary.svg", "Words", "Open Words for the new words of the lesson."},
 }};
 
 Json howToStrip(const ArtLookup& art) {
