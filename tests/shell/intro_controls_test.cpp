@@ -17,6 +17,8 @@
 namespace lp {
 namespace {
 
+using test::related;
+
 using test::drawnAlpha;
 using test::stageOrigin;
 
@@ -35,14 +37,6 @@ std::optional<Point> middleOf(const Clip& c) {
     const Keyframe kf = placementAt(items[0], 1);
     const Point o = stageOrigin(*k);
     return Point{o.x + kf.x + w / 2, o.y + kf.y + h / 2};
-}
-
-bool related(const Clip* a, const Clip* b) {
-    for (const Clip* k = a; k; k = k->parent())
-        if (k == b) return true;
-    for (const Clip* k = b; k; k = k->parent())
-        if (k == a) return true;
-    return false;
 }
 
 // Every control that the pointer can reach: shown, taking the pointer, not

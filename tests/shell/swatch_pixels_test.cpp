@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../lesson/course_player.h"
+#include "../shell/colour_contrast.h"
 #include "../shell/stage_geometry.h"
 #include "lesson/paths.h"
 #include "platform/render/renderer.h"
@@ -26,13 +27,10 @@
 namespace lp {
 namespace {
 
-namespace fs = std::filesystem;
+using test::contrast;
+using test::Rgb;
 
-struct Rgb {
-    int r, g, b;
-    bool operator<(const Rgb& o) const { return std::tie(r, g, b) < std::tie(o.r, o.g, o.b); }
-    bool operator==(const Rgb&) const = default;
-};
+namespace fs = std::filesystem;
 
 class Png {
 public:
@@ -70,19 +68,6 @@ std::pair<Rgb, Rgb> panelAndText(const Png& png, Point from, Point to) {
     Rgb text =
         most([&](Rgb c) { return std::abs(c.r - panel.r) + std::abs(c.g - panel.g) + std::abs(c.b - panel.b) > 60; });
     return {panel, text};
-}
-
-double luminance(Rgb c) {
-    auto lin = [](int v) {
-        double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
-}
-
-double contrast(Rgb a, Rgb b) {
-    double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 TEST(Swatches, RecolourTheTextReadablyAndShowTheirColourOnTheirChip) {

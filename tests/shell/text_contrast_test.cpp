@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "../grammar/grammar_player.h"
+#include "../shell/colour_contrast.h"
+#include "../shell/stage_geometry.h"
 #include "platform/render/fonts.h"
 #include "platform/render/renderer.h"
 #include "runtime/hit_test.h"
@@ -26,23 +28,10 @@
 namespace lp {
 namespace {
 
-struct Rgb {
-    int r, g, b;
-    bool operator<(const Rgb& o) const { return std::tie(r, g, b) < std::tie(o.r, o.g, o.b); }
-};
+using test::related;
 
-double luminance(Rgb c) {
-    auto lin = [](int v) {
-        double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
-}
-
-double contrast(Rgb a, Rgb b) {
-    double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using test::contrast;
+using test::Rgb;
 
 // Where a clip's own coordinates land on the stage, and how opaque it is.
 struct Place {
@@ -58,14 +47,6 @@ struct Shown {
     const TextGraphic* text;
     Place at;
 };
-
-bool related(const Clip* a, const Clip* b) {
-    for (const Clip* k = a; k; k = k->parent())
-        if (k == b) return true;
-    for (const Clip* k = b; k; k = k->parent())
-        if (k == a) return true;
-    return false;
-}
 
 const std::vector<Item>& itemsOf(const Clip& c) {
     const SymbolDef& d = c.def();
