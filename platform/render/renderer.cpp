@@ -492,7 +492,7 @@ void Renderer::drawSymbol(cairo_t* cr, const Clip& c, int depth) {
             drawField(cr, c, 1);
             break;
         case SymbolKind::Slider:
-            drawSlider(cr, def.slider, c.value(), 1);
+            drawSlider(cr, def.slider, c.value(), c.buttonState() != ButtonState::Up, 1);
             break;
     }
 }
@@ -619,7 +619,7 @@ void Renderer::drawField(cairo_t* cr, const Clip& field, double alpha) {
     cairo_restore(cr);
 }
 
-void Renderer::drawSlider(cairo_t* cr, const SliderDef& s, double value, double alpha) {
+void Renderer::drawSlider(cairo_t* cr, const SliderDef& s, double value, bool lit, double alpha) {
     double w = s.width, h = s.height;
     if (!(w > 0 && h > 0)) return;
     double th = std::max(h * 0.4, 1.0), ty = (h - th) / 2;
@@ -632,12 +632,14 @@ void Renderer::drawSlider(cairo_t* cr, const SliderDef& s, double value, double 
         paint(cr, s.fill, alpha);
         cairo_fill(cr);
     }
+    // Under the pointer (or held) the thumb grows a little and its ring
+    // thickens: the hover look of a thumb.
     cairo_new_sub_path(cr);
-    cairo_arc(cr, x, h / 2, h / 2 * 0.94, 0, 2 * M_PI);
+    cairo_arc(cr, x, h / 2, h / 2 * (lit ? 1.06 : 0.94), 0, 2 * M_PI);
     paint(cr, s.thumb, alpha);
     cairo_fill_preserve(cr);
     paint(cr, s.fill, alpha);
-    cairo_set_line_width(cr, h * 0.06);
+    cairo_set_line_width(cr, h * (lit ? 0.16 : 0.06));
     cairo_stroke(cr);
 }
 

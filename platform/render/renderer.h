@@ -97,7 +97,7 @@ private:
     void drawItems(cairo_t* cr, const std::vector<Item>& items, int frame, const Clip& owner, int depth);
     void drawGraphic(cairo_t* cr, const Graphic& g, double alpha);
     void drawField(cairo_t* cr, const Clip& field, double alpha);
-    void drawSlider(cairo_t* cr, const SliderDef& s, double value, double alpha);
+    void drawSlider(cairo_t* cr, const SliderDef& s, double value, bool lit, double alpha);
     void drawTransformed(cairo_t* cr, const Clip& c, double alpha, int depth);
     cairo_surface_t* drawComposite(const Clip& c, const cairo_matrix_t& m, int depth, int* x, int* y);
     void dropComposite(const Clip& c);

@@ -134,6 +134,22 @@ TEST(Picture, ColourTransformsRecolourWhatIsDrawn) {
     }
 }
 
+// A slider's thumb has a hover look: under the pointer the picture changes
+// (and is redrawn), and it comes back when the pointer leaves.
+TEST(Picture, ASlidersThumbLooksDifferentUnderThePointer) {
+    Running r(pack({clip("main", {child("s", "vol", 20, 20)}), slider("vol", 150, 28, 0, 1, 0.5)}));
+    StagePicture picture(r.pack);
+    ASSERT_TRUE(picture.update(*r.stage, 200, 100, {}));
+    Surface up(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 100), cairo_surface_destroy);
+    Renderer(r.pack).render(*r.stage, up.get());
+    r.at("s").setButtonState(ButtonState::Over);
+    EXPECT_TRUE(picture.update(*r.stage, 200, 100, {})) << "the hover look was not drawn";
+    EXPECT_GT(maxDiff(picture.surface(), up.get()), 60);
+    r.at("s").setButtonState(ButtonState::Up);
+    ASSERT_TRUE(picture.update(*r.stage, 200, 100, {}));
+    EXPECT_EQ(maxDiff(picture.surface(), up.get()), 0);
+}
+
 std::string writeImages(const TempDir& folder);
 
 // A picture under a transform has its own pixels mapped.
