@@ -127,8 +127,16 @@ Json deckSymbol(const GrammarTopic& t, int n, Json& symbols) {
         for (const char* c : gr::kIdleInDeck5) items.push_back(child(c, "grammar_idle", 1, 1, kPad, kPad));
     for (int slide = 2; slide <= d.slides; ++slide)
         slideItems(t, t.slides[static_cast<std::size_t>(slide - 2)], slide, d.slides, items);
-    items.push_back(child(gr::kPrevControl, "grammar_prev", 2, d.slides, kPad, kControlY));
-    items.push_back(child(gr::kNextControl, "grammar_next", 2, d.slides, kStageW - kPad - kControlW, kControlY));
+    // Back on the first slide and Next on the last lead nowhere: they are
+    // dimmed there.
+    constexpr double kDimmed = 0.4;
+    const double nextX = kStageW - kPad - kControlW;
+    Json back = child(gr::kPrevControl, "grammar_prev", 2, d.slides, kPad, kControlY);
+    back["keys"] = Json::array({key(2, kPad, kControlY, kDimmed), key(3, kPad, kControlY, 1)});
+    Json next = child(gr::kNextControl, "grammar_next", 2, d.slides, nextX, kControlY);
+    next["keys"] = Json::array({key(d.slides - 1, nextX, kControlY, 1), key(d.slides, nextX, kControlY, kDimmed)});
+    items.push_back(back);
+    items.push_back(next);
     (void)symbols;
     return Json{{"frames", d.slides}, {"items", items}};
 }
