@@ -209,7 +209,8 @@ void Clip::setHandCursor(bool on) {
 void Clip::setButtonState(ButtonState s) {
     if (!alive_ || buttonState_ == s) return;
     buttonState_ = s;
-    if (def_->kind == SymbolKind::Button) markChanged();
+    // A button and a slider's thumb look different under the pointer.
+    if (def_->kind == SymbolKind::Button || def_->kind == SymbolKind::Slider) markChanged();
 }
 
 void Clip::on(Event e, HandlerKey key, Handler h) {

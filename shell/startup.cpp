@@ -3,6 +3,7 @@
 
 #include "lesson/paths.h"
 #include "shell/about_panel.h"
+#include "shell/bar_state.h"
 #include "shell/control_bar.h"
 #include "shell/root_wiring.h"
 #include "shell/section.h"
@@ -40,6 +41,7 @@ void install(Stage& stage) {
     stage.addFrameAction("/", kMainScreen, [](Clip& root) { root.stop(); });
     installVolumeSlider(stage);
     installSpeedControl(stage);
+    installBarState(stage);
 }
 
 }  // namespace lp::shell

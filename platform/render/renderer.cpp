@@ -41,6 +41,19 @@ void setColour(cairo_t* cr, const Colour& c, double alpha) {
     cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0 * alpha);
 }
 
+// inner's transform seen through outer's: the colour goes through inner
+// first, then outer.
+ColourTransform within(const ColourTransform& inner, const ColourTransform& outer) {
+    return {inner.rm * outer.rm,
+            inner.gm * outer.gm,
+            inner.bm * outer.bm,
+            inner.am * outer.am,
+            inner.ro * outer.rm + outer.ro,
+            inner.go * outer.gm + outer.go,
+            inner.bo * outer.bm + outer.bo,
+            inner.ao * outer.am + outer.ao};
+}
+
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::clamp(r, 0.0, std::min(w, h) / 2);
     if (r <= 0) {
@@ -109,6 +122,23 @@ bool coversStage(const Clip& root, const StageDef& sd) {
                kf.y + r->height * kf.scaleY >= sd.height;
     }
     return false;
+}
+
+// The device box that the user-space box 0,0 - w,h covers, within the bounds.
+bool deviceBox(cairo_t* cr, double w, double h, double bx0, double by0, double bx1, double by1, int* x, int* y, int* bw,
+               int* bh) {
+    double xs[4] = {0, w, 0, w}, ys[4] = {0, 0, h, h};
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(cr, &xs[i], &ys[i]);
+        x0 = std::min(x0, xs[i]), y0 = std::min(y0, ys[i]), x1 = std::max(x1, xs[i]), y1 = std::max(y1, ys[i]);
+    }
+    x0 = std::max(std::floor(x0), bx0), y0 = std::max(std::floor(y0), by0);
+    x1 = std::min(std::ceil(x1), bx1), y1 = std::min(std::ceil(y1), by1);
+    if (!(x1 > x0 && y1 > y0 && x1 - x0 < 32768 && y1 - y0 < 32768)) return false;
+    *x = static_cast<int>(x0), *y = static_cast<int>(y0);
+    *bw = static_cast<int>(x1 - x0), *bh = static_cast<int>(y1 - y0);
+    return true;
 }
 
 double fieldWrapWidth(const TextStyle& s) { return s.width > 2 * kFieldPad ? s.width - 2 * kFieldPad : 0; }
@@ -288,12 +318,31 @@ void Renderer::sweep() {
     });
 }
 
+void Renderer::paint(cairo_t* cr, const Colour& c, double alpha) const {
+    if (tint_.isIdentity()) return setColour(cr, c, alpha);
+    setColour(cr,
+              {ColourTransform::apply(c.r, tint_.rm, tint_.ro), ColourTransform::apply(c.g, tint_.gm, tint_.go),
+               ColourTransform::apply(c.b, tint_.bm, tint_.bo), ColourTransform::apply(c.a, tint_.am, tint_.ao)},
+              alpha);
+}
+
 void Renderer::drawClip(cairo_t* cr, const Clip& c, int depth) {
     if (depth > kMaxDepth) return;
     if (!c.visible()) {
         if (!composites_.empty()) dropComposite(c);
         return;
     }
+    // A colour transform works on the colours each shape and text is drawn
+    // in, not on the finished pixels: an anti-aliased edge then blends the
+    // transformed colours, as the letters' own pixels do, and a transform
+    // that saturates a channel cannot flood the edges with it.
+    const ColourTransform outer = tint_;
+    if (!c.colourTransform().isIdentity()) tint_ = within(c.colourTransform(), outer);
+    drawPlaced(cr, c, depth);
+    tint_ = outer;
+}
+
+void Renderer::drawPlaced(cairo_t* cr, const Clip& c, int depth) {
     cairo_save(cr);
     double alpha = 1;
     if (c.placement() && c.parent()) {
@@ -340,7 +389,6 @@ cairo_surface_t* Renderer::drawComposite(const Clip& c, const cairo_matrix_t& m,
         cairo_set_source_surface(ic, rec, -x0, -y0);
         cairo_paint(ic);
         cairo_destroy(ic);
-        if (!c.colourTransform().isIdentity()) applyColourTransform(out, c.colourTransform());
     }
     cairo_surface_destroy(rec);
     return out;
@@ -378,8 +426,8 @@ void Renderer::drawTransformed(cairo_t* cr, const Clip& c, double alpha, int dep
     auto it = composites_.find(&c);
     if (it != composites_.end()) {
         Composite& e = *it->second;
-        if (e.def == &c.def() && e.serial == c.serial() && e.epoch == c.soundEpoch() &&
-            e.transform == c.colourTransform() && sameMatrix(e.matrix, m) && e.edit == edit) {
+        if (e.def == &c.def() && e.serial == c.serial() && e.epoch == c.soundEpoch() && e.transform == tint_ &&
+            sameMatrix(e.matrix, m) && e.edit == edit) {
             e.used = frame_;
             surface = e.surface;
             x = e.x;
@@ -408,7 +456,7 @@ void Renderer::drawTransformed(cairo_t* cr, const Clip& c, double alpha, int dep
             e->def = &c.def();
             e->serial = c.serial();
             e->epoch = c.soundEpoch();
-            e->transform = c.colourTransform();
+            e->transform = tint_;
             e->matrix = m;
             e->edit = edit;
             e->used = frame_;
@@ -444,7 +492,7 @@ void Renderer::drawSymbol(cairo_t* cr, const Clip& c, int depth) {
             drawField(cr, c, 1);
             break;
         case SymbolKind::Slider:
-            drawSlider(cr, def.slider, c.value(), 1);
+            drawSlider(cr, def.slider, c.value(), c.buttonState() != ButtonState::Up, 1);
             break;
     }
 }
@@ -469,21 +517,43 @@ void Renderer::drawItems(cairo_t* cr, const std::vector<Item>& items, int frame,
 void Renderer::drawGraphic(cairo_t* cr, const Graphic& g, double alpha) {
     if (const auto* r = std::get_if<RectGraphic>(&g)) {
         roundedRect(cr, 0, 0, r->width, r->height, r->radius);
-        setColour(cr, r->fill, alpha);
+        paint(cr, r->fill, alpha);
         if (r->stroke && r->strokeWidth > 0) {
             cairo_fill_preserve(cr);
-            setColour(cr, *r->stroke, alpha);
+            paint(cr, *r->stroke, alpha);
             cairo_set_line_width(cr, r->strokeWidth);
             cairo_stroke(cr);
         } else {
             cairo_fill(cr);
         }
     } else if (const auto* im = std::get_if<ImageGraphic>(&g)) {
-        images_.draw(cr, im->file, im->width, im->height, alpha);
+        if (tint_.isIdentity()) return images_.draw(cr, im->file, im->width, im->height, alpha);
+        // A picture's own pixels go through the transform: drawn at its
+        // device size into a surface of its own, mapped, then painted.
+        int x = 0, y = 0, w = 0, h = 0;
+        if (!deviceBox(cr, im->width, im->height, boundsX0_, boundsY0_, boundsX1_, boundsY1_, &x, &y, &w, &h)) return;
+        cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* ic = cairo_create(out);
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        m.x0 -= x;
+        m.y0 -= y;
+        cairo_set_matrix(ic, &m);
+        images_.draw(ic, im->file, im->width, im->height, 1);
+        cairo_destroy(ic);
+        applyColourTransform(out, tint_);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, out, x, y);
+        cairo_rectangle(cr, x, y, w, h);
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+        cairo_surface_destroy(out);
     } else {
         const auto& t = std::get<TextGraphic>(g);
         PangoLayout* layout = layoutFor(&t, t.text, t.style, t.style.width, deviceScale(cr));
-        setColour(cr, t.style.colour, alpha);
+        paint(cr, t.style.colour, alpha);
         cairo_move_to(cr, 0, 0);
         pango_cairo_show_layout(cr, layout);
     }
@@ -496,7 +566,7 @@ void Renderer::drawField(cairo_t* cr, const Clip& field, double alpha) {
     double w = style.width, h = style.height;
     if (def.field.background && w > 0 && h > 0) {
         cairo_rectangle(cr, 0, 0, w, h);
-        setColour(cr, *def.field.background, alpha);
+        paint(cr, *def.field.background, alpha);
         cairo_fill(cr);
     }
     cairo_save(cr);
@@ -533,7 +603,7 @@ void Renderer::drawField(cairo_t* cr, const Clip& field, double alpha) {
             cairo_fill(cr);
         }
     }
-    setColour(cr, style.colour, alpha);
+    paint(cr, style.colour, alpha);
     cairo_move_to(cr, 0, 0);
     pango_cairo_show_layout(cr, layout);
     if (editing && edit_.caretShown) {
@@ -543,31 +613,33 @@ void Renderer::drawField(cairo_t* cr, const Clip& field, double alpha) {
         double lw = std::max(1.0 / (scale > 0 ? scale : 1), style.size / 24);
         cairo_rectangle(cr, static_cast<double>(pos.x) / PANGO_SCALE, static_cast<double>(pos.y) / PANGO_SCALE, lw,
                         static_cast<double>(pos.height) / PANGO_SCALE);
-        setColour(cr, style.colour, alpha);
+        paint(cr, style.colour, alpha);
         cairo_fill(cr);
     }
     cairo_restore(cr);
 }
 
-void Renderer::drawSlider(cairo_t* cr, const SliderDef& s, double value, double alpha) {
+void Renderer::drawSlider(cairo_t* cr, const SliderDef& s, double value, bool lit, double alpha) {
     double w = s.width, h = s.height;
     if (!(w > 0 && h > 0)) return;
     double th = std::max(h * 0.4, 1.0), ty = (h - th) / 2;
     roundedRect(cr, 0, ty, w, th, th / 2);
-    setColour(cr, s.track, alpha);
+    paint(cr, s.track, alpha);
     cairo_fill(cr);
     double x = sliderThumbX(s, value);
     if (x > 0) {
         roundedRect(cr, 0, ty, x, th, th / 2);
-        setColour(cr, s.fill, alpha);
+        paint(cr, s.fill, alpha);
         cairo_fill(cr);
     }
+    // Under the pointer (or held) the thumb grows a little and its ring
+    // thickens: the hover look of a thumb.
     cairo_new_sub_path(cr);
-    cairo_arc(cr, x, h / 2, h / 2 * 0.94, 0, 2 * M_PI);
-    setColour(cr, s.thumb, alpha);
+    cairo_arc(cr, x, h / 2, h / 2 * (lit ? 1.06 : 0.94), 0, 2 * M_PI);
+    paint(cr, s.thumb, alpha);
     cairo_fill_preserve(cr);
-    setColour(cr, s.fill, alpha);
-    cairo_set_line_width(cr, h * 0.06);
+    paint(cr, s.fill, alpha);
+    cairo_set_line_width(cr, h * (lit ? 0.16 : 0.06));
     cairo_stroke(cr);
 }
 

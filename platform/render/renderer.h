@@ -4,16 +4,16 @@
 // the field being edited), sliders and button looks, through the placements,
 // alpha and colour transforms of the clips.
 //
-// A colour transform applies to the clip and everything it draws: the clip
-// is drawn once into a surface of its own, each pixel's straight (not
-// premultiplied) colour goes through a lookup table per channel, and the
-// surface is kept until the clip's serial, its transform or its place on
-// the device changes. A faded clip is kept the same way and painted with its
-// alpha, so a fade redraws nothing but that paint; its surface goes as soon
-// as the fade ends. The kept surfaces stay within a byte budget: a faded
-// clip past it is drawn into a surface of its own size every frame instead.
-// Pango layouts are kept per text item and field and rebuilt only when their
-// text or scale changes.
+// A colour transform applies to the clip and everything it draws: each
+// shape, text and slider is drawn in its colour as the transforms of the
+// clip and of the clips around it give it, and a picture's straight (not
+// premultiplied) pixels go through a lookup table per channel. A clip with a
+// transform is drawn once into a surface of its own, kept until the clip's
+// serial, the transform in force or its place on the device changes. A
+// faded clip is kept the same way and painted with its alpha, so a fade
+// redraws nothing but that paint; its surface goes as soon as the fade ends. The kept surfaces stay within a byte
+// budget: a faded clip past it is drawn into a surface of its own size every frame instead. Pango layouts are kept per
+// text item and field and rebuilt only when their text or scale changes.
 
 #include <cairo.h>
 
@@ -90,11 +90,14 @@ private:
     struct Composite;
 
     void drawClip(cairo_t* cr, const Clip& c, int depth);
+    void drawPlaced(cairo_t* cr, const Clip& c, int depth);
+    // Sets cr's source to c as the colour transform in force shows it.
+    void paint(cairo_t* cr, const Colour& c, double alpha) const;
     void drawSymbol(cairo_t* cr, const Clip& c, int depth);
     void drawItems(cairo_t* cr, const std::vector<Item>& items, int frame, const Clip& owner, int depth);
     void drawGraphic(cairo_t* cr, const Graphic& g, double alpha);
     void drawField(cairo_t* cr, const Clip& field, double alpha);
-    void drawSlider(cairo_t* cr, const SliderDef& s, double value, double alpha);
+    void drawSlider(cairo_t* cr, const SliderDef& s, double value, bool lit, double alpha);
     void drawTransformed(cairo_t* cr, const Clip& c, double alpha, int depth);
     cairo_surface_t* drawComposite(const Clip& c, const cairo_matrix_t& m, int depth, int* x, int* y);
     void dropComposite(const Clip& c);
@@ -111,6 +114,8 @@ private:
     std::size_t keptBudget_;
     std::size_t keptBytes_ = 0;
     EditView edit_;
+    // The colour transform in force: the drawn clip's and its ancestors'.
+    ColourTransform tint_;
     // The device area of the current draw, which bounds composite surfaces.
     double boundsX0_ = 0, boundsY0_ = 0, boundsX1_ = 0, boundsY1_ = 0;
     std::uint64_t frame_ = 0;

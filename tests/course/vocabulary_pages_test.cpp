@@ -148,7 +148,9 @@ TEST(VocabularyPages, EveryWordIsReadableAndEveryTextFitsItsBoxAndThePanel) {
             ASSERT_FALSE(texts.empty());
             for (std::size_t i = 0; i < texts.size(); ++i) {
                 const DrawnText& t = texts[i];
-                const std::string& s = t.text->text;
+                // The text as written: the build breaks its lines.
+                std::string s = t.text->text;
+                std::replace(s.begin(), s.end(), '\n', ' ');
                 const Box ink = setter.ink(*t.text);
                 // A glyph may reach a tenth of its size past the box's left edge (the
                 // tail of a "j"), never further.

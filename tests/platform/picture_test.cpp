@@ -90,29 +90,11 @@ PackDef fieldPack(Colour text, std::optional<Colour> background) {
         100, {0, 0, 0, 0});
 }
 
-// The largest difference between each pixel of got and the pixel of plain
-// with t worked out on its straight colour, in premultiplied channels.
-int worstAgainstStraightTransform(cairo_surface_t* got, cairo_surface_t* plain, const ColourTransform& t) {
-    int worst = 0;
-    for (int y = 0; y < cairo_image_surface_get_height(plain); ++y)
-        for (int x = 0; x < cairo_image_surface_get_width(plain); ++x) {
-            auto p = premultiplied(plain, x, y);
-            auto g = premultiplied(got, x, y);
-            auto channel = [](double v, double m, double o) { return std::clamp(v * m + o, 0.0, 255.0); };
-            double a = p[3];
-            double na = channel(a, t.am, t.ao);
-            double m[3] = {t.rm, t.gm, t.bm}, o[3] = {t.ro, t.go, t.bo};
-            for (int c = 0; c < 3; ++c) {
-                double straight = a > 0 ? p[c] * 255.0 / a : 0;
-                double want = channel(straight, m[c], o[c]) * na / 255;
-                worst = std::max(worst, static_cast<int>(std::ceil(std::abs(want - g[c]) - 0.5)));
-            }
-            worst = std::max(worst, static_cast<int>(std::abs(na - g[3])));
-        }
-    return worst;
-}
-
-TEST(Picture, ColourTransformsWorkOnStraightColour) {
+// A transform recolours what is drawn, not the finished pixels: the field
+// under it looks exactly like the field drawn in the transformed colours, so
+// an anti-aliased edge blends the two transformed colours and a channel the
+// transform saturates never spills onto the edges.
+TEST(Picture, ColourTransformsRecolourWhatIsDrawn) {
     const ColourTransform orange{0.996, 0.478, 0.082, 1, 0, 0, 0, 0};
     const ColourTransform white{10, 10, 10, 1, 0, 0, 0, 0};
     const ColourTransform red{16711680, 1, 1, 1, 0, 0, 0, 0};
@@ -126,32 +108,60 @@ TEST(Picture, ColourTransformsWorkOnStraightColour) {
         {"orange", orange, {40, 40, 40, 255}, Colour{255, 255, 255, 255}, Colour{254, 122, 21, 255}},
         // 26 and more come out at 255, 25 just below; black stays black.
         {"white", white, {0, 0, 0, 255}, Colour{26, 25, 30, 255}, Colour{255, 250, 255, 255}},
-        // Any red above 0 shows at 255, green and blue as they were.
+        // Any red above 0 shows at 255, green and blue as they were; the
+        // edges between the text and a black ground get no red of their own.
         {"red", red, {0, 90, 10, 255}, Colour{1, 77, 200, 255}, Colour{255, 77, 200, 255}},
-        // Glyphs alone: partly covered edge pixels keep their coverage (a
-        // transform of premultiplied colour would brighten them).
+        {"red on black", red, {255, 224, 138, 255}, Colour{0, 0, 0, 255}, Colour{0, 0, 0, 255}},
+        // Glyphs alone: partly covered edge pixels keep their coverage.
         {"white edges", white, {30, 30, 30, 255}, std::nullopt, std::nullopt},
         {"red edges", red, {30, 40, 90, 255}, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Running r(fieldPack(c.text, c.background));
-        Surface plain = shoot(*r.stage, 1, "plain.png");
         r.at("f").setColourTransform(c.t);
         Surface got = shoot(*r.stage, 1, "got.png");
-
-        EXPECT_LE(worstAgainstStraightTransform(got.get(), plain.get(), c.t), 1);
         if (c.shows) {
             EXPECT_EQ(pixel(got.get(), 12, 88), *c.shows);
-        } else {
-            // The same text drawn plainly in the colour the transform yields.
-            Running reference(fieldPack(mapped(c.t, c.text), std::nullopt));
-            Surface want = shoot(*reference.stage, 1, "want.png");
-            EXPECT_LE(maxDiff(got.get(), want.get()), 5);
         }
+        std::optional<Colour> ground;
+        if (c.background) ground = mapped(c.t, *c.background);
+        Running reference(fieldPack(mapped(c.t, c.text), ground));
+        Surface want = shoot(*reference.stage, 1, "want.png");
+        EXPECT_LE(maxDiff(got.get(), want.get()), 1);
         EXPECT_GT(countUnlike(got.get(), c.shows.value_or(Colour{0, 0, 0, 0}), 10, 10, 190, 90), 100)
             << "the text is drawn";
     }
+}
+
+// A slider's thumb has a hover look: under the pointer the picture changes
+// (and is redrawn), and it comes back when the pointer leaves.
+TEST(Picture, ASlidersThumbLooksDifferentUnderThePointer) {
+    Running r(pack({clip("main", {child("s", "vol", 20, 20)}), slider("vol", 150, 28, 0, 1, 0.5)}));
+    StagePicture picture(r.pack);
+    ASSERT_TRUE(picture.update(*r.stage, 200, 100, {}));
+    Surface up(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 100), cairo_surface_destroy);
+    Renderer(r.pack).render(*r.stage, up.get());
+    r.at("s").setButtonState(ButtonState::Over);
+    EXPECT_TRUE(picture.update(*r.stage, 200, 100, {})) << "the hover look was not drawn";
+    EXPECT_GT(maxDiff(picture.surface(), up.get()), 60);
+    r.at("s").setButtonState(ButtonState::Up);
+    ASSERT_TRUE(picture.update(*r.stage, 200, 100, {}));
+    EXPECT_EQ(maxDiff(picture.surface(), up.get()), 0);
+}
+
+std::string writeImages(const TempDir& folder);
+
+// A picture under a transform has its own pixels mapped.
+TEST(Picture, ColourTransformsMapAPicturesPixels) {
+    TempDir images;
+    std::string dir = writeImages(images);
+    Running r(pack({clip("main", {child("p", "pic", 0, 0)}), clip("pic", {image(0, 0, 20, 20, "blue.png")})}, 40, 20,
+                   {0, 0, 0, 255}, dir));
+    r.at("p").setColourTransform({1, 1, 0.5, 1, 200, 0, 0, 0});
+    Surface got = shoot(*r.stage, 1, "got.png");
+    EXPECT_EQ(pixel(got.get(), 10, 10), (Colour{200, 0, 128, 255}));
+    EXPECT_EQ(pixel(got.get(), 30, 10), (Colour{0, 0, 0, 255})) << "outside the picture";
 }
 
 // The stage's background is left out under a backdrop that hides it, and

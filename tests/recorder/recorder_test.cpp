@@ -134,7 +134,8 @@ TEST_F(Recorder, ACaptionClickReachesItsToggle) {
     Keyframe k = placementAt(*lab, recorder::kOpenFrame);
     Hit hit = hitTest(cp.stage, {k.x + 40, k.y + 60});
     ASSERT_NE(hit.control, nullptr);
-    EXPECT_EQ(hit.control->path(), p::recBtn);
+    // The toggle's face, whose click reaches the toggle.
+    EXPECT_EQ(hit.control->parent()->path(), p::recBtn);
 }
 
 TEST_F(Recorder, RecordThenStopAtOncePlaysNothingAndEndsAtOnce) {

@@ -32,11 +32,11 @@ settle; shot open
 [ -n "${LP_SHOTS:-}" ] && import -window root -depth 8 "$LP_SHOTS/about.png"
 
 # The close control's face, left of its cross: navy at rest, coral under the pointer.
-xdotool mousemove 1708 170
+xdotool mousemove 1852 182
 sleep 0.6; shot hover
-[ "$(pixel hover 1686 170)" != "$(pixel open 1686 170)" ] || fail "the close control shows no hover look"
+[ "$(pixel hover 1830 182)" != "$(pixel open 1830 182)" ] || fail "the close control shows no hover look"
 
-click 1708 170                      # exitt3
+click 1852 182                      # exitt3
 await_step "the panel closes"
 grep -q '"frame":1,"frames":28,.*"path":"aboutt","playing":false' "$work/run.out" || fail "the panel does not rest on frame 1"
 xdotool mousemove 960 600

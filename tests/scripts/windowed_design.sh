@@ -101,12 +101,68 @@ xdotool mousemove 1396 1014; settle; shot hover-replay 1920x132+0+948
 [ "$(pixel hover-replay 1362 66)" != "$(pixel lesson-menu 1362 1014)" ] || fail "the replay control shows no hover look"
 stop
 
-# 1024x768 (4:3): the stage letterboxed, the bars running to the edges.
-start 1024x768 "until / frame 203 1000" "click puseb" "print playb" "tick 48" "click exitb"
+# 1920x1080 again: what the bar shows of the lesson's state, each swatch on
+# the letters' edges (cropped and enlarged 4x), the grammar board (a face
+# clip's hover loop, topic 1 opened, then topic 3 opened on a fresh board),
+# and the about panel and the recorder over the bar.
+bar_crop=1920x132+0+948
+edge_crop=160x52+958+740
+start 1920x1080 \
+  "until / frame 203 1000" "tick 12" "print playb" "$hold" \
+  "click puseb" "print puseb" "$hold" \
+  "click s1a" "print s1a" "$hold" \
+  "click s1a" "click speedb" "print speedb" "$hold" \
+  "click speedb" "print clock" "$hold" \
+  "click speedb" "drag volumeslider/sc 0" "print volumeslider" "$hold" \
+  "drag volumeslider/sc 1" "click color" "click orangecolor" "print orangecolor" "$hold" \
+  "click witecolor" "print witecolor" "$hold" \
+  "click bluecolor" "print bluecolor" "$hold" \
+  "click color" "click a1" "tick 420" "print a1" "tick 120" \
+  "click grammar/grammer/movieClip_1" "tick 60" "print grammar/grammer/movieClip_1" "$hold" \
+  "click grammar/grammer/grammarexit/exitg" "tick 24" "click a1" "tick 420" \
+  "click grammar/grammer/movieClip_3" "tick 60" "print grammar/grammer/movieClip_3" "$hold" \
+  "click grammar/grammer/grammarexit/exitg" "tick 24" "click about" "tick 24" "print about" "$hold" \
+  "click aboutt/exitt3" "tick 24" "click record" "tick 24" "print record" "$hold" \
+  "click Recordd/rec_btn" "tick 12" "print Recordd/rec_btn" "$hold" \
+  "click exitb"
+await '"path":"playb"'; settle; shot bar-playing "$bar_crop"
+await '"path":"puseb"'; settle; shot bar-paused "$bar_crop"
+[ "$(pixel bar-playing 960 122)" != "$(pixel bar-paused 960 122)" ] || fail "playing and paused look the same"
+await '"path":"s1a"'; settle; shot bar-text-off "$bar_crop"
+await '"path":"speedb"'; settle; shot speed-85 "$bar_crop"
+await '"path":"clock"'; settle; shot speed-70 "$bar_crop"
+await '"path":"volumeslider"'; settle; shot volume-0 "$bar_crop"
+for swatch in orangecolor witecolor bluecolor; do
+  await "\"path\":\"$swatch\""; settle; shot "edges-$swatch" "$edge_crop"
+  [ -n "${LP_SHOTS:-}" ] && convert "$LP_SHOTS/edges-$swatch.png" -filter point -resize 400% "$LP_SHOTS/edges-$swatch.png"
+done
+await '"path":"a1"'
+# A face clip's hover loop: the pointer on topic 2's tab, a shot every
+# quarter second over its 36 frames, side by side.
+xdotool mousemove 300 360
+for i in 1 2 3 4 5 6; do sleep 0.25; shot "loop-$i" 600x150+20+285; done
+if [ -n "${LP_SHOTS:-}" ]; then
+  convert "$LP_SHOTS"/loop-[1-6].png -append "$LP_SHOTS/grammar-hover-loop.png"
+  rm -f "$LP_SHOTS"/loop-[1-6].png
+fi
+xdotool mousemove 1900 1060
+await '"path":"grammar/grammer/movieClip_1"'; settle; shot grammar-topic1
+await '"path":"grammar/grammer/movieClip_3"'; settle; shot grammar-topic3
+await '"path":"about"'; settle; shot about
+await '"path":"record"'; settle; shot recorder
+await '"path":"Recordd/rec_btn"'; settle; shot recorder-no-microphone
+stop
+
+# 1024x768 (4:3): the stage letterboxed, the bars running to the edges; the
+# grammar board there too, on the same ground as the bands.
+start 1024x768 "until / frame 203 1000" "click puseb" "print playb" "tick 48" \
+  "click a1" "tick 420" "print a1" "tick 48" "click exitb"
 await '"path":"playb"'; settle; shot main-1024x768
 [ "$(size main-1024x768)" = "1024x768" ] || fail "the capture is $(size main-1024x768)"
 [ "$(pixel main-1024x768 4 4)" = "$bar" ] || fail "the letterbox above the stage is $(pixel main-1024x768 4 4), not the bar's $bar"
 [ "$(pixel main-1024x768 4 763)" = "$bar" ] || fail "the letterbox below the stage is $(pixel main-1024x768 4 763)"
+await '"path":"a1"'; settle; shot grammar-1024x768
+[ "$(pixel grammar-1024x768 5 4)" = "$(pixel grammar-1024x768 5 650)" ] || fail "the grammar board and the letterbox differ"
 stop
 
 # 3840x2160: sharp at four times the pixels; the shot is cropped to the

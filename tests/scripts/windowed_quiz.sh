@@ -35,7 +35,7 @@ xdotool type --delay 40 "Beautiful"
 click $check
 await_step "a capital letter is wrong"
 settle; shot wrong
-[ "$(pixel wrong $badge)" = "232,85,58" ] || fail "no coral badge for a wrong answer: $(pixel wrong $badge)"
+[ "$(pixel wrong $badge)" = "184,63,42" ] || fail "no coral badge for a wrong answer: $(pixel wrong $badge)"
 
 click $field
 xdotool key --delay 40 End
@@ -47,7 +47,7 @@ await_trace '"path":"quizehome/levelqiz/input_txt1"' || fail "no print of the an
 grep '"path":"quizehome/levelqiz/input_txt1"' "$work/run.out" | grep -q '"text":"beautiful"' ||
   fail "the field does not hold the typed answer: $(grep input_txt1 "$work/run.out")"
 settle; shot right
-[ "$(pixel right $badge)" = "46,139,87" ] || fail "no green badge for the right answer: $(pixel right $badge)"
+[ "$(pixel right $badge)" = "42,117,72" ] || fail "no green badge for the right answer: $(pixel right $badge)"
 
 # The caret blinks: over a second and a half the field shows it and hides it.
 counts=""

@@ -30,4 +30,13 @@ inline double drawnAlpha(const Clip& c) {
     return a;
 }
 
+// Whether one clip holds the other (or they are the same).
+inline bool related(const Clip* a, const Clip* b) {
+    for (const Clip* k = a; k; k = k->parent())
+        if (k == b) return true;
+    for (const Clip* k = b; k; k = k->parent())
+        if (k == a) return true;
+    return false;
+}
+
 }  // namespace lp::test

@@ -15,22 +15,22 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "../lesson/course_player.h"
+#include "../shell/colour_contrast.h"
 #include "../shell/stage_geometry.h"
 #include "lesson/paths.h"
+#include "platform/render/renderer.h"
 #include "shell/paths.h"
 
 namespace lp {
 namespace {
 
-namespace fs = std::filesystem;
+using test::contrast;
+using test::Rgb;
 
-struct Rgb {
-    int r, g, b;
-    bool operator<(const Rgb& o) const { return std::tie(r, g, b) < std::tie(o.r, o.g, o.b); }
-    bool operator==(const Rgb&) const = default;
-};
+namespace fs = std::filesystem;
 
 class Png {
 public:
@@ -68,19 +68,6 @@ std::pair<Rgb, Rgb> panelAndText(const Png& png, Point from, Point to) {
     Rgb text =
         most([&](Rgb c) { return std::abs(c.r - panel.r) + std::abs(c.g - panel.g) + std::abs(c.b - panel.b) > 60; });
     return {panel, text};
-}
-
-double luminance(Rgb c) {
-    auto lin = [](int v) {
-        double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
-}
-
-double contrast(Rgb a, Rgb b) {
-    double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 TEST(Swatches, RecolourTheTextReadablyAndShowTheirColourOnTheirChip) {
@@ -148,6 +135,95 @@ TEST(Swatches, RecolourTheTextReadablyAndShowTheirColourOnTheirChip) {
         EXPECT_NEAR(chip.b, got.b, 2) << c.swatch << "'s chip";
     }
     fs::remove_all(dir);
+}
+
+// A colour's hue in degrees and its saturation (0..1), as HSV has them.
+std::pair<double, double> hueAndSaturation(Rgb c) {
+    const int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    if (hi == 0 || hi == lo) return {0, 0};
+    const double d = hi - lo;
+    double h = hi == c.r ? std::fmod((c.g - c.b) / d, 6.0) : hi == c.g ? (c.b - c.r) / d + 2 : (c.r - c.g) / d + 4;
+    h *= 60;
+    if (h < 0) h += 360;
+    return {h, d / hi};
+}
+
+// Under each swatch the letters' anti-aliased edges, not only their solid
+// middles, have the chip's hue: a transform that saturates a channel must
+// not tint the blend of the text with its black backdrop. At the stage's
+// size and at twice it (3840 x 2160).
+TEST(Swatches, TheLettersEdgesHaveTheChipsHue) {
+    test::CoursePlayer player;
+    player.toMainScreen();
+    player.click(shell::paths::color);
+    Clip& txt = player.at(lesson::paths::txtcon);
+    // The sentence's black backdrop, inside its rounded corners: there every
+    // pixel is the text, the backdrop or a blend of the two.
+    const Item& backdrop = txt.def().items.at(0);
+    const auto* ground = std::get_if<RectGraphic>(&backdrop.graphic);
+    ASSERT_TRUE(ground);
+    const Keyframe kb = placementAt(backdrop, txt.currentFrame());
+    const Point origin = test::stageOrigin(txt);
+    const Point box{origin.x + kb.x + ground->radius, origin.y + kb.y + ground->radius};
+    const Point end{origin.x + kb.x + ground->width - ground->radius,
+                    origin.y + kb.y + ground->height - ground->radius};
+    for (const char* swatch : {shell::paths::orangecolor, shell::paths::witecolor, shell::paths::bluecolor}) {
+        player.click(swatch);
+        ASSERT_FALSE(txt.colourTransform().isIdentity()) << swatch;
+        Clip& chip = player.at(std::string(swatch) + "/chip");
+        const Point o = test::stageOrigin(chip);
+        const auto& image = std::get<ImageGraphic>(chip.def().looks.up.at(0).graphic);
+        for (int scale : {1, 2}) {
+            SCOPED_TRACE(std::string(swatch) + " at x" + std::to_string(scale));
+            cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1920 * scale, 1080 * scale);
+            Renderer(player.stage.pack()).render(player.stage, s);
+            auto at = [&](double x, double y) {
+                std::uint32_t px;
+                std::memcpy(&px,
+                            cairo_image_surface_get_data(s) + int(y * scale) * cairo_image_surface_get_stride(s) +
+                                int(x * scale) * 4,
+                            4);
+                return Rgb{int(px >> 16 & 255), int(px >> 8 & 255), int(px & 255)};
+            };
+            const Rgb chipColour = at(o.x + image.width / 2, o.y + image.height / 2);
+            // Edge pixels: neither the black backdrop nor the letters' solid
+            // fill, bright enough for their hue to show.
+            std::map<Rgb, int> counts;
+            std::vector<Rgb> edge;
+            for (int y = int(box.y * scale); y < int(end.y * scale); ++y)
+                for (int x = int(box.x * scale); x < int(end.x * scale); ++x)
+                    ++counts[at(double(x) / scale, double(y) / scale)];
+            Rgb solid{};
+            int most = 0;
+            for (auto& [c, n] : counts)
+                if (c.r + c.g + c.b > 0 && n > most) most = n, solid = c;
+            for (auto& [c, n] : counts) {
+                const int hi = std::max({c.r, c.g, c.b});
+                if (c == solid || hi < 48 || hi > 0.9 * std::max({solid.r, solid.g, solid.b})) continue;
+                for (int k = 0; k < n; ++k) edge.push_back(c);
+            }
+            cairo_surface_destroy(s);
+            ASSERT_GT(edge.size(), 200u) << "the text's edges are found";
+            std::vector<double> hues, sats;
+            for (Rgb c : edge) {
+                auto [h, sat] = hueAndSaturation(c);
+                hues.push_back(h);
+                sats.push_back(sat);
+            }
+            auto median = [](std::vector<double> v) {
+                std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+                return v[v.size() / 2];
+            };
+            const auto [chipHue, chipSat] = hueAndSaturation(chipColour);
+            if (chipSat == 0) {
+                EXPECT_LT(median(sats), 0.02) << "a white chip: grey edges";
+            } else {
+                EXPECT_NEAR(median(hues), chipHue, 2)
+                    << "chip " << chipColour.r << "," << chipColour.g << "," << chipColour.b;
+                EXPECT_NEAR(median(sats), chipSat, 0.1);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -6,40 +6,13 @@
 #include "tools/coursebuild/about_page.h"
 #include "tools/coursebuild/layout.h"
 #include "tools/coursebuild/shapes.h"
+#include "tools/coursebuild/text_measure.h"
 
 namespace cb {
 using namespace layout;
 namespace about = lp::shell::about;
 
 namespace {
-
-double textWidth(const std::string& s, double size) {
-    int n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n * kAdvance * size;
-}
-
-// Breaks `s` into lines no wider than `width` by the average advance, which
-// errs on the wide side for Andika; the page is drawn with these breaks, so
-// its blocks are exactly as tall as they were laid out.
-std::string wrap(const std::string& s, double size, double width) {
-    std::string out, line;
-    std::size_t at = 0;
-    while (at <= s.size()) {
-        std::size_t sp = s.find(' ', at);
-        if (sp == std::string::npos) sp = s.size();
-        const std::string word = s.substr(at, sp - at);
-        if (!line.empty() && textWidth(line + " " + word, size) > width) {
-            out += line + "\n";
-            line = word;
-        } else {
-            line += (line.empty() ? "" : " ") + word;
-        }
-        at = sp + 1;
-    }
-    return out + line;
-}
 
 Json key(int frame, double x, double y, double alpha) {
     return Json{{"frame", frame}, {"x", x}, {"y", y}, {"alpha", alpha}};
@@ -55,7 +28,7 @@ double layColumn(const std::vector<AboutSection>& sections, double x, double top
         y += hh + kAboutBlockGap / 2;
         for (const AboutBlock& b : sections[i].blocks) {
             const double indent = b.item ? kAboutItemIndent : 0;
-            const std::string lines = wrap(b.text, kAboutBodySize, width - indent);
+            const std::string lines = brokenText(b.text, kAboutBodySize, width - indent);
             const double h = static_cast<double>(1 + std::count(lines.begin(), lines.end(), '\n')) * kAboutBodySize *
                              kAboutLineHeight;
             if (b.item) {
@@ -63,10 +36,7 @@ double layColumn(const std::vector<AboutSection>& sections, double x, double top
                 const double by = y + (kAboutBodySize * kAboutLineHeight - kAboutBullet) / 2;
                 items.push_back(rect(kAboutBullet, kAboutBullet, kAboutBullet / 2, kGold, x + 4, by));
             }
-            // The box is wider than the breaks, so that a line the estimate
-            // fits a little short is never broken again by the renderer.
-            items.push_back(text(lines, kAboutBodySize, false, kNavy, "left", width - indent + kAboutColumnGap / 2, h,
-                                 x + indent, y));
+            items.push_back(text(lines, kAboutBodySize, false, kNavy, "left", width - indent, h, x + indent, y));
             y += h + kAboutBlockGap;
         }
     }
@@ -86,9 +56,8 @@ Json aboutPage(const AboutPage& page) {
                          kAboutPadding - 10));
     if (!page.subtitle.empty()) {
         // The level on a coral badge after the title, as on the main screen.
-        const double w = textWidth(page.subtitle, kAboutBadgeSize) + kAboutBadgeHeight;
-        // Bold letters run wider than the average advance.
-        const double x = kAboutPadding + 1.1 * textWidth(page.title, kAboutTitleSize) + 16;
+        const double w = textWidth(page.subtitle, kAboutBadgeSize, true) + kAboutBadgeHeight;
+        const double x = kAboutPadding + textWidth(page.title, kAboutTitleSize, true) + 24;
         if (x + w > kAboutPadding + titleRoom)
             throw SourceError(page.file.string() +
                               ": the title and the subtitle are too long for the panel's top line");
@@ -136,7 +105,12 @@ void aboutPanelSymbols(const Course& course, Json& symbols) {
                {"keys", Json::array({key(about::kRest, -2 * kCloseSize, -2 * kCloseSize, 0),
                                      key(first, cx, cy + kAboutSlide, 0), key(open, cx, cy, 1),
                                      key(last, cx, cy + kAboutSlide, 0)})}};
-    symbols["about_panel"] = Json{{"frames", last}, {"startsStopped", true}, {"items", Json::array({page, close})}};
+    Json scrim = rect(kScrimWidth, kScrimHeight, 0, kScrim);
+    scrim["frames"] = Json::array({first, last});
+    scrim["keys"] =
+        Json::array({key(first, kScrimX, kScrimY, 0), key(open, kScrimX, kScrimY, 1), key(last, kScrimX, kScrimY, 0)});
+    symbols["about_panel"] =
+        Json{{"frames", last}, {"startsStopped", true}, {"items", Json::array({scrim, page, close})}};
 }
 
 }  // namespace cb

@@ -13,19 +13,11 @@ namespace gr = lp::grammar;
 
 namespace {
 
-constexpr double kOff = -4000;         // where a control waits out of the pointer's reach
-constexpr int kBackdropIn = 10;        // the board's backdrop fades in on frames 2 to this
-constexpr int kBackgroundFrames = 14;  // grammarbackground fades out on frames 2 to 14
-constexpr double kBadge = 72, kTabTitleSize = 30, kTagSize = 24;
-// The title stops short of the close control, which stands in the tab's
-// right end while the panel is open; a title too long at its size is set
-// one step smaller.
-constexpr double kTabCloseX = kTabW - kCloseSize - 28;
-constexpr double kTabTitleX = 116, kTabTitleW = kTabCloseX - 12 - kTabTitleX, kTabTitleSmall = 26;
-
-double tabTitleSize(const std::string& title) {
-    return wrappedLines(title, kTabTitleSize, kTabTitleW) > 1 ? kTabTitleSmall : kTabTitleSize;
-}
+constexpr double kOff = -4000;   // where a control waits out of the pointer's reach
+constexpr int kBackdropIn = 10;  // the board's backdrop fades in on frames 2 to this
+constexpr double kBadge = 72, kTabTitleSize = 28, kTagSize = 24;
+// The title keeps clear of the close control in the tab's right end.
+constexpr double kTabTitleX = 116, kTabTitleW = kTabW - kTabTitleX - kCloseSize - 32;
 
 // The tab face of panel k: number badge, "Topic k" and the title.
 Json tabLook(const GrammarTopic& t, const char* fill) {
@@ -36,8 +28,7 @@ Json tabLook(const GrammarTopic& t, const char* fill) {
         wrappedText(std::to_string(t.number), 36, true, kGold, "centre", kBadge, 1, 24, by + (kBadge - 54) / 2 - 2),
         wrappedText("Topic " + std::to_string(t.number), kTagSize, false, kSlate, "left", kTabTitleW, 1, kTabTitleX,
                     18),
-        wrappedText(t.title, tabTitleSize(t.title), true, kNavy, "left", kTabTitleW, 1, kTabTitleX,
-                    52 + (kTabTitleSize - tabTitleSize(t.title)) / 2),
+        wrappedText(t.title, kTabTitleSize, true, kNavy, "left", kTabTitleW, 1, kTabTitleX, 52),
     });
 }
 
@@ -49,15 +40,15 @@ void hoverSymbols(const GrammarTopic& t, const gr::TopicPanel& p, Json& symbols)
                                      {"up", tabLook(t, kCream)},
                                      {"over", tabLook(t, "#FFF6DC")},
                                      {"down", tabLook(t, "#F1E4C4")}};
-    Json ring = frames(outlined(rect(kTabW + 12, kTabH + 12, 28, "#FFC94A00"), kGold, 5), 1, 12);
+    // The ring breathes: in from the hover-in label, out from the hover-out
+    // label, and round again, so that a face left playing looks meant.
+    Json ring = frames(outlined(rect(kTabW + 12, kTabH + 12, 28, "#FFC94A00"), kGold, 5), 1, kFaceFrames);
     ring["x"] = -6;
     ring["y"] = -6;
-    ring["keys"] = Json::array(
-        {Json{{"frame", 1}, {"alpha", 0}}, Json{{"frame", 6}, {"alpha", 1}}, Json{{"frame", 12}, {"alpha", 0}}});
-    symbols[base + "_face"] = Json{{"frames", 12},
-                                   {"labels", {{p.hoverIn, 1}, {p.hoverOut, 7}}},
-                                   {"startsStoppedAt", 12},
-                                   {"stops", Json::array({6, 12})},
+    ring["keys"] = breathing(kFaceFrames);
+    symbols[base + "_face"] = Json{{"frames", kFaceFrames},
+                                   {"labels", {{p.hoverIn, 1}, {p.hoverOut, kFaceFrames / 2 + 1}}},
+                                   {"startsStoppedAt", kFaceFrames},
                                    {"items", Json::array({ring})}};
     // Its entrance: the tab fades in up to the rest frame.
     Json button = child(p.button, base + "_button", 1, p.hoverRest);
@@ -90,11 +81,16 @@ Json panelSymbol(const GrammarTopic& t, const gr::TopicPanel& p, Json& symbols) 
     hover["keys"] = Json::array({key(from, -700, 0, 0), key(to, 0, 0, 1)});
     items.push_back(hover);
     // The close control, in the tab's right end while the panel stands open.
-    const double cx = kTabCloseX, cy = (kTabH - kCloseSize) / 2;
+    const double cx = kTabW - kCloseSize - 28, cy = (kTabH - kCloseSize) / 2;
     Json close = child(p.closeControl, "grammar_close", 1, last);
     close["keys"] =
         Json::array({key(1, kOff, kOff, 0), key(gr::kPanelOpen - 1, kOff, kOff, 0), key(gr::kPanelOpen, cx, cy, 1),
                      key(gr::kPanelGuard, cx, cy, 1), key(gr::kPanelClosing, kOff, kOff, 0)});
+    // While the panel stands open its tab is no button: a cover over it
+    // takes the pointer for the panel, so the tab shows the arrow cursor
+    // and no hover look, as a click there does nothing new.
+    Json cover = frames(rect(kTabW, kTabH, 22, "#00000000"), gr::kPanelOpensStage, gr::kPanelGuard);
+    items.push_back(cover);
     items.push_back(close);
     if (t.number == 5) items.push_back(child(gr::kIdleChildOfPanel5, "grammar_idle", 1, last, kTabW - 40, 12));
     return Json{
@@ -107,7 +103,9 @@ Json panelSymbol(const GrammarTopic& t, const gr::TopicPanel& p, Json& symbols) 
 Json boardSymbol(const std::vector<GrammarTopic>& topics, Json& symbols) {
     const int a = gr::kBoardFirst, z = gr::kBoardOpen;
     Json items = Json::array();
-    Json backdrop = frames(rect(kStageWidth, kStageHeight, 0, kNavy), a, z);
+    // In the stage's own colour, so that on a screen of another shape the
+    // letterbox bands and the board are one ground.
+    Json backdrop = frames(rect(kStageWidth, kStageHeight, 0, kBackground), a, z);
     backdrop["keys"] = Json::array({key(a, 0, 0, 0), key(kBackdropIn, 0, 0, 1)});
     items.push_back(backdrop);
     auto fadeIn = [&](Json item, int delay) {
@@ -150,21 +148,17 @@ void exitSymbols(Json& symbols) {
 void grammarSymbols(const std::vector<GrammarTopic>& topics, const std::vector<NarrationTrack>& narration,
                     Json& symbols) {
     for (const GrammarTopic& t : topics)
-        if (wrappedLines(t.title, tabTitleSize(t.title), kTabTitleW) > 1)
+        if (wrappedLines(t.title, kTabTitleSize, kTabTitleW, true) > 1)
             throw SourceError(t.file.string() + ": the title '" + t.title + "' is too long for its panel");
     symbols["grammar_idle"] = Json{{"frames", 1}, {"startsStopped", true}, {"items", Json::array()}};
     symbols["grammar_close"] = closeButton();
     exitSymbols(symbols);
     deckSymbols(topics, symbols);
     symbols["grammar_board"] = boardSymbol(topics, symbols);
-    // What the section leaves behind as it closes: the backdrop fading out.
-    // It takes no pointer events: the lesson's controls are live again at once.
-    Json fade = noPointer(frames(rect(kStageWidth, kStageHeight, 0, kNavy), gr::kBackgroundShown, kBackgroundFrames));
-    fade["keys"] = Json::array({key(gr::kBackgroundShown, 0, 0, 1), key(kBackgroundFrames, 0, 0, 0)});
-    symbols["grammar_background"] = Json{{"frames", kBackgroundFrames},
-                                         {"startsStopped", true},
-                                         {"stops", Json::array({1})},
-                                         {"items", Json::array({fade})}};
+    // Behind the board, and what stays as the section closes: nothing is
+    // drawn, so that running on round its two frames shows nothing either.
+    symbols["grammar_background"] =
+        Json{{"frames", gr::kBackgroundShown}, {"startsStopped", true}, {"items", Json::array()}};
     narrationSymbols(narration, symbols);
     Json sounds = Json::array();
     for (const NarrationTrack& n : narration)

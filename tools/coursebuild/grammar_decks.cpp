@@ -38,21 +38,32 @@ void fits(const std::string& what, const std::string& s, double size, double wid
                           (lines > 1 ? "s" : "") + " on the slide");
 }
 
-Json control(const char* label, const char* fill, const char* ink, double w, double h, double size) {
+// A control of the slides: a clip whose face is a button, so that it shows
+// the hand cursor and a hover look, and its click reaches the clip.
+Json control(const char* label, const char* fill, const char* ink, double w, double h, double size,
+             const std::string& name, Json& symbols) {
+    auto look = [&](const char* face, const char* letters) {
+        return Json::array({rect(w, h, h / 2, face),
+                            wrappedText(label, size, true, letters, "centre", w, 1, 0, (h - 1.5 * size) / 2)});
+    };
+    const bool light = std::string(fill) == kGold;
+    symbols[name + "_face"] = Json{{"kind", "button"},
+                                   {"up", look(fill, ink)},
+                                   {"over", look(light ? "#FFD978" : "#3B5284", ink)},
+                                   {"down", look(light ? "#E6B43F" : "#141C30", ink)}};
     return Json{{"frames", 1},
                 {"startsStopped", true},
-                {"items", Json::array({rect(w, h, h / 2, fill),
-                                       wrappedText(label, size, true, ink, "centre", w, 1, 0, (h - 1.5 * size) / 2)})}};
+                {"items", Json::array({Json{{"child", "face"}, {"symbol", name + "_face"}}})}};
 }
 
 void slideItems(const GrammarTopic& t, const GrammarSlide& s, int slide, int slides, Json& items) {
     auto on = [&](Json item) { items.push_back(frames(item, slide, slide)); };
     const std::string w = where(t, s);
     fits(w + " heading", s.heading, kHeadingSize, kInner, 1);
-    on(wrappedText("Topic " + std::to_string(t.number) + "  \u00b7  " + t.title, 24, false, kSlate, "left", kInner - 200, 1,
-            kPad, 26));
+    on(wrappedText("Topic " + std::to_string(t.number) + "  \u00b7  " + t.title, 24, false, kSlate, "left",
+                   kInner - 200, 1, kPad, 26));
     on(wrappedText(std::to_string(slide - 1) + " / " + std::to_string(slides - 1), 24, true, kSlate, "right", 200, 1,
-            kStageW - kPad - 200, 26));
+                   kStageW - kPad - 200, 26));
     on(wrappedText(s.heading, kHeadingSize, true, kNavy, "left", kInner, 1, kPad, 70));
     on(rect(kInner, 4, 2, kGold, kPad, 140));
     if (!s.rule.empty()) {
@@ -108,16 +119,24 @@ Json deckSymbol(const GrammarTopic& t, int n, Json& symbols) {
         first(wrappedText(t.subtitle, 32, false, kSlate, "centre", kInner, 2, kPad, 400));
     }
     first(rect(240, 4, 2, kGold, (kStageW - 240) / 2, 376));
-    first(wrappedText("The slides turn with the narration. After each example, say it aloud in the pause.", 26, false, kSlate,
-               "centre", kInner, 2, kPad, 680));
+    first(wrappedText("The slides turn with the narration. After each example, say it aloud in the pause.", 26, false,
+                      kSlate, "centre", kInner, 2, kPad, 680));
     items.push_back(child(gr::kStartControl, "grammar_start", 1, 1, (kStageW - kStartW) / 2, 520));
     if (n == 4) items.push_back(child(gr::kIdleInDeck4, "grammar_idle", 1, 1, kPad, kPad));
     if (n == 5)
         for (const char* c : gr::kIdleInDeck5) items.push_back(child(c, "grammar_idle", 1, 1, kPad, kPad));
     for (int slide = 2; slide <= d.slides; ++slide)
         slideItems(t, t.slides[static_cast<std::size_t>(slide - 2)], slide, d.slides, items);
-    items.push_back(child(gr::kPrevControl, "grammar_prev", 2, d.slides, kPad, kControlY));
-    items.push_back(child(gr::kNextControl, "grammar_next", 2, d.slides, kStageW - kPad - kControlW, kControlY));
+    // Back on the first slide and Next on the last lead nowhere: they are
+    // dimmed there.
+    constexpr double kDimmed = 0.4;
+    const double nextX = kStageW - kPad - kControlW;
+    Json back = child(gr::kPrevControl, "grammar_prev", 2, d.slides, kPad, kControlY);
+    back["keys"] = Json::array({key(2, kPad, kControlY, kDimmed), key(3, kPad, kControlY, 1)});
+    Json next = child(gr::kNextControl, "grammar_next", 2, d.slides, nextX, kControlY);
+    next["keys"] = Json::array({key(d.slides - 1, nextX, kControlY, 1), key(d.slides, nextX, kControlY, kDimmed)});
+    items.push_back(back);
+    items.push_back(next);
     (void)symbols;
     return Json{{"frames", d.slides}, {"items", items}};
 }
@@ -125,9 +144,9 @@ Json deckSymbol(const GrammarTopic& t, int n, Json& symbols) {
 }  // namespace
 
 void deckSymbols(const std::vector<GrammarTopic>& topics, Json& symbols) {
-    symbols["grammar_start"] = control("Start  \u25b6", kGold, kNavy, kStartW, kStartH, 34);
-    symbols["grammar_next"] = control("Next  \u203a", kNavy, kCream, kControlW, kControlH, 28);
-    symbols["grammar_prev"] = control("\u2039  Back", kNavy, kCream, kControlW, kControlH, 28);
+    symbols["grammar_start"] = control("Start  \u25b6", kGold, kNavy, kStartW, kStartH, 34, "grammar_start", symbols);
+    symbols["grammar_next"] = control("Next  \u203a", kNavy, kCream, kControlW, kControlH, 28, "grammar_next", symbols);
+    symbols["grammar_prev"] = control("\u2039  Back", kNavy, kCream, kControlW, kControlH, 28, "grammar_prev", symbols);
     Json stages = Json::array();
     for (int n = 1; n <= gr::kDecks; ++n) {
         const gr::Deck& d = gr::deck(n);

@@ -14,10 +14,10 @@ using Json = nlohmann::ordered_json;
 
 // The board: the topic panels in a column on the left, the stages beside
 // them; the exit control in the top right corner.
-inline constexpr double kTabX = 56, kTabY = 150, kTabW = 520, kTabH = 126, kTabPitch = 146;
+inline constexpr double kTabX = 48, kTabY = 150, kTabW = 548, kTabH = 126, kTabPitch = 146;
 inline constexpr double kStageX = 620, kStageY = 150, kStageW = 1244, kStageH = 856;
 inline constexpr double kExitX = 1564, kExitY = 40, kExitW = 300, kExitH = 72;
-inline constexpr const char* kLift = "#2D3E63";   // a navy a step lighter, for cards on the board
+inline constexpr const char* kLift = "#3B5284";   // a step lighter than the board, for cards on it
 inline constexpr const char* kShade = "#EFE6D2";  // every other table row on a cream slide
 // Andika's line advance as a fraction of the size, for boxes of wrapped text.
 inline constexpr double kLine = 1.62;
@@ -54,13 +54,20 @@ inline Json noPointer(Json item) {
 
 // A pill that lights up on hover: frames 1 to 6 fade the glow in, 7 to 12
 // out, halting at each end; it stands unlit on frame 12 when created.
+// The hover looks that play round without a stop: this many frames, the
+// glow fading in over the first half and out over the second, so that the
+// last frame leads back into the first.
+inline constexpr int kFaceFrames = 36;
+inline Json breathing(int frames) {
+    return Json::array({Json{{"frame", 1}, {"alpha", 0}}, Json{{"frame", frames / 2}, {"alpha", 1}},
+                        Json{{"frame", frames}, {"alpha", 0}}});
+}
+
 inline Json hoverPill(double w, double h, const char* base, const char* glow, Json label) {
-    Json shine = frames(rect(w, h, h / 2, glow), 1, 12);
-    shine["keys"] = Json::array(
-        {Json{{"frame", 1}, {"alpha", 0}}, Json{{"frame", 6}, {"alpha", 1}}, Json{{"frame", 12}, {"alpha", 0}}});
-    return Json{{"frames", 12},
-                {"startsStoppedAt", 12},
-                {"stops", Json::array({6, 12})},
+    Json shine = frames(rect(w, h, h / 2, glow), 1, kFaceFrames);
+    shine["keys"] = breathing(kFaceFrames);
+    return Json{{"frames", kFaceFrames},
+                {"startsStoppedAt", kFaceFrames},
                 {"items", Json::array({rect(w, h, h / 2, base), shine, label})}};
 }
 

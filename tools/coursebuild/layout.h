@@ -25,7 +25,9 @@ inline constexpr const char* kNavy = "#1E2A44";
 inline constexpr const char* kGold = "#FFC94A";
 inline constexpr const char* kSky = "#A8D8FF";
 inline constexpr const char* kSlate = "#4A5A7A";
-inline constexpr const char* kCoral = "#E8553A";
+// Coral, deep enough for cream letters on it and for coral headings on
+// cream (4.9:1 both ways).
+inline constexpr const char* kCoral = "#B83F2A";
 inline constexpr const char* kTeal = "#2BB3A3";  // the current lesson, the portrait ring
 inline constexpr const char* kInk = "#2D3E63";   // body text on cream
 inline constexpr const char* kMist = "#C9D1DE";  // quiet marks on cream
@@ -172,13 +174,22 @@ inline constexpr double kInkTop = 0.30, kInkBottom = 1.48, kLineAdvance = 1.62;
 inline constexpr double kCloseSize = 64, kCloseInset = 20;
 inline constexpr int kCloseFrames = 12;  // hover in on frames 1..6, out on 7..12
 
+// What an open panel dims behind it: the stage between the bars, right of
+// the lesson menu (which stays live and undimmed). It takes the pointer, so
+// that what it dims shows no hover look; no control lies under it that the
+// panel itself does not cover.
+inline constexpr double kScrimX = 356, kScrimY = 124, kScrimWidth = 1920 - kScrimX, kScrimHeight = 948 - kScrimY;
+inline constexpr const char* kScrim = "#1E2A44B8";
+
 // ---- The about panel: aboutt ----------------------------------------------
 
 // The frames are the panel's own table (shell/about_table.h). The page on
 // the stage, the slide of its entrance and exit, and its text: a title with
 // the level on a badge beside it, then two columns of sections.
-inline constexpr double kAboutX = 160, kAboutY = 118;
-inline constexpr double kAboutWidth = 1600, kAboutHeight = 830, kAboutRadius = 28;
+// It stands between the bars, right of the lesson menu, so that it cuts
+// through no label, and nothing live is left under its scrim.
+inline constexpr double kAboutX = 372, kAboutY = 130;
+inline constexpr double kAboutWidth = 1532, kAboutHeight = 814, kAboutRadius = 28;
 inline constexpr double kAboutSlide = 60;
 inline constexpr double kAboutPadding = 48;
 inline constexpr double kAboutTitleSize = 42, kAboutTitleHeight = 64;
@@ -191,8 +202,8 @@ inline constexpr double kAboutBullet = 10, kAboutItemIndent = 30;
 // measured (kLineHeight below is less than that).
 inline constexpr double kAboutLineHeight = 1.63;
 
-// Text metrics used to wrap text for layout: the average advance of a
-// character and the line height, as fractions of the font size (Andika).
-inline constexpr double kAdvance = 0.50, kLineHeight = 1.28;
+// The line height that boxes of one line are given, as a fraction of the
+// font size (Andika); widths are measured (text_measure.h).
+inline constexpr double kLineHeight = 1.28;
 
 }  // namespace cb::layout

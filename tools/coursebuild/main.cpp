@@ -35,6 +35,7 @@
 #include "tools/coursebuild/quiz_panel.h"
 #include "tools/coursebuild/shadowing_strip.h"
 #include "tools/coursebuild/symbols.h"
+#include "tools/coursebuild/text_measure.h"
 #include "tools/coursebuild/tracks.h"
 
 namespace fs = std::filesystem;
@@ -473,6 +474,7 @@ int run(const Options& o) {
         if (warned.insert(w).second) std::cerr << "coursebuild: warning: " << w << "\n";
     };
     PackFolder pack(o.out);
+    useFonts(o.fonts.string());
     const Course course = readCourse(o.course);
     const Quiz quiz = readQuiz(o.course / "quiz.txt");
     const std::vector<GrammarTopic> grammar = readGrammar(o.course / "grammar");

@@ -55,7 +55,7 @@ constexpr double kShownY = 620, kShownSize = 34;
 constexpr double kVerdictW = 380, kVerdictH = 80, kVerdictX = kFieldX + kFieldW + 28;
 constexpr double kStepW = 210, kStepH = 68, kStepY = kCardH - kPad - kStepH;
 constexpr double kButtonTextSize = 30;
-constexpr const char* kRightColour = "#2E8B57";  // the verdict "right": a green that reads at a glance
+constexpr const char* kRightColour = "#2A7548";  // the verdict "right": a green cream reads on at 5:1
 constexpr const char* kFieldColour = "#FFFFFF";
 
 Json style(double size, bool bold, const char* colour, const char* align, double w, double h) {

@@ -67,41 +67,59 @@ Json placeChild(const std::string& name, const std::string& symbol, double x, do
     return onPanel(Json{{"child", name}, {"symbol", symbol}}, x, y, true);
 }
 
-// The record toggle: a coral face with the round record mark; its caption
-// clip lies over it.
-Json recordFace() {
-    const double dot = 44;
+// The record toggle: a clip whose face is a coral button (the hand cursor, a
+// hover look; its click reaches the clip); its caption clip lies over it and
+// shows the mark of what a click does (record, or stop).
+Json recordFace(Json& symbols) {
+    auto look = [&](const char* face) {
+        return Json::array(
+            {rect(kColW, kToggleH, kToggleH / 2, "#8E2F1F", 0, 6), rect(kColW, kToggleH, kToggleH / 2, face)});
+    };
+    symbols["rec_face_button"] =
+        Json{{"kind", "button"}, {"up", look(kCoral)}, {"over", look("#A33624")}, {"down", look("#8E2F1F")}};
     return Json{{"frames", 1},
                 {"startsStopped", true},
-                {"items", Json::array({rect(kColW, kToggleH, kToggleH / 2, "#C8442B", 0, 6),
-                                       rect(kColW, kToggleH, kToggleH / 2, kCoral),
-                                       rect(dot, dot, dot / 2, kCream, 48, (kToggleH - dot) / 2)})}};
+                {"items", Json::array({Json{{"child", "face"}, {"symbol", "rec_face_button"}}})}};
 }
 
-// The play toggle: a navy button with a gold play mark.
-Json playButton(const ArtLookup& art) {
-    const double g = 56;
+// The play toggle: a navy button; its caption clip carries the mark.
+Json playButton() {
     auto look = [&](const char* face) {
-        Json mark = art.exists("art/recorder/play.svg")
-                        ? at(Json{{"image", {{"file", "art/recorder/play.svg"}, {"width", g}, {"height", g}}}}, 40,
-                             (kToggleH - g) / 2)
-                        : rect(g, g, 8, kGold, 40, (kToggleH - g) / 2);
-        if (!art.exists("art/recorder/play.svg")) art.warn("art/recorder/play.svg is missing; a plain mark stands in");
         return Json::array(
-            {rect(kColW, kToggleH, kToggleH / 2, "#141C2E", 0, 6), rect(kColW, kToggleH, kToggleH / 2, face), mark});
+            {rect(kColW, kToggleH, kToggleH / 2, "#141C2E", 0, 6), rect(kColW, kToggleH, kToggleH / 2, face)});
     };
     return Json{{"kind", "button"}, {"up", look(kNavy)}, {"over", look(kDeepBlue)}, {"down", look("#141C2E")}};
 }
 
-// A caption clip: the idle caption on frame 1, the active one on frame 2.
-Json caption(const char* idle, const char* active) {
+// The marks on a toggle, in the caption's place (kCaptionX right of the
+// face's left end): the idle one, and the stop square while active.
+constexpr double kCaptionX = 124, kMark = 44;
+Json recordMark() { return rect(kMark, kMark, kMark / 2, kCream, 48 - kCaptionX, (kToggleH - kMark) / 2); }
+Json playMark(const ArtLookup& art) {
+    const double g = 56;
+    if (art.exists("art/recorder/play.svg"))
+        return at(Json{{"image", {{"file", "art/recorder/play.svg"}, {"width", g}, {"height", g}}}}, 40 - kCaptionX,
+                  (kToggleH - g) / 2);
+    art.warn("art/recorder/play.svg is missing; a plain mark stands in");
+    return rect(g, g, 8, kGold, 40 - kCaptionX, (kToggleH - g) / 2);
+}
+Json stopMark(const char* colour) {
+    const double m = 40;
+    return rect(m, m, 8, colour, 50 - kCaptionX, (kToggleH - m) / 2);
+}
+
+// A caption clip: the idle caption and mark on frame 1, the active ones on
+// frame 2.
+Json caption(const char* idle, const char* active, const Json& idleMark, const Json& activeMark) {
     const double w = kColW - 130;
-    return Json{{"frames", rec::kActiveFrame},
-                {"startsStopped", true},
-                {"items", Json::array({frames(line(idle, kCaptionSize, true, kCream, "left", w, kToggleH, 0, 0),
-                                              rec::kIdleFrame, rec::kIdleFrame),
-                                       frames(line(active, kCaptionSize, true, kCream, "left", w, kToggleH, 0, 0),
-                                              rec::kActiveFrame, rec::kActiveFrame)})}};
+    // The pointer passes through the caption to the toggle under it.
+    Json items = Json::array(
+        {frames(idleMark, rec::kIdleFrame, rec::kIdleFrame), frames(activeMark, rec::kActiveFrame, rec::kActiveFrame),
+         frames(line(idle, kCaptionSize, true, kCream, "left", w, kToggleH, 0, 0), rec::kIdleFrame, rec::kIdleFrame),
+         frames(line(active, kCaptionSize, true, kCream, "left", w, kToggleH, 0, 0), rec::kActiveFrame,
+                rec::kActiveFrame)});
+    for (Json& it : items) it["pointer"] = false;
+    return Json{{"frames", rec::kActiveFrame}, {"startsStopped", true}, {"items", items}};
 }
 
 // A message clip: nothing on its idle frame; from frame 2 a line of text
@@ -159,6 +177,13 @@ Json levelMeter() {
 
 void recorderPanel(const ArtLookup& art, Json& symbols) {
     Json items = Json::array();
+    // The scrim fades with the panel but does not slide.
+    Json scrim = rect(kScrimWidth, kScrimHeight, 0, kScrim);
+    scrim["frames"] = Json::array({rec::kOpeningFrom, rec::kPanelFrames});
+    scrim["keys"] =
+        Json::array({key(rec::kOpeningFrom, kScrimX, kScrimY, 0), key(rec::kOpenFrame, kScrimX, kScrimY, 1),
+                     key(rec::kClosingFrom, kScrimX, kScrimY, 1), key(rec::kPanelFrames, kScrimX, kScrimY, 0)});
+    items.push_back(scrim);
     Json panel = rect(kW, kH, kRadius, kCream);
     panel["rect"]["stroke"] = kGold;
     panel["rect"]["strokeWidth"] = 3;
@@ -174,22 +199,22 @@ void recorderPanel(const ArtLookup& art, Json& symbols) {
         text("Your recording is kept until the recorder is opened again.", 24, false, kSlate, "left", inner, 36),
         kX + kPad, kY + kH - kPad - 36, false));
 
-    symbols["rec_face"] = recordFace();
-    symbols["rec_caption"] = caption("Record", "Stop");
+    symbols["rec_face"] = recordFace(symbols);
+    symbols["rec_caption"] = caption("Record", "Stop", recordMark(), stopMark(kCream));
     symbols["rec_message"] = recordMessage();
     symbols["rec_level"] = levelMeter();
-    symbols["play_face"] = playButton(art);
-    symbols["play_caption"] = caption("Play", "Stop");
+    symbols["play_face"] = playButton();
+    symbols["play_caption"] = caption("Play", "Stop", playMark(art), stopMark(kGold));
     symbols["play_message"] = message("Playing your recording", kNavy, true);
     symbols["rec_close"] = closeButton();
 
     const double meterW = rec::kMeterBars * kBarW + (rec::kMeterBars - 1) * kBarGap;
     items.push_back(placeChild(rec::names::recBtn, "rec_face", kLeft, kToggleY));
-    items.push_back(placeChild(rec::names::recLab, "rec_caption", kLeft + 124, kToggleY));
+    items.push_back(placeChild(rec::names::recLab, "rec_caption", kLeft + kCaptionX, kToggleY));
     items.push_back(placeChild(rec::names::recMesg, "rec_message", kLeft, kMessageY));
     items.push_back(placeChild(rec::names::recMeter, "rec_level", kLeft + (kColW - meterW) / 2, kMeterY));
     items.push_back(placeChild(rec::names::playBtn, "play_face", kRight, kToggleY));
-    items.push_back(placeChild(rec::names::playLab, "play_caption", kRight + 124, kToggleY));
+    items.push_back(placeChild(rec::names::playLab, "play_caption", kRight + kCaptionX, kToggleY));
     items.push_back(placeChild(rec::names::playMesg, "play_message", kRight, kMessageY));
     items.push_back(placeChild(rec::kCloseControl, "rec_close", kX + kW - kCloseInset - kCloseSize, kY + kCloseInset));
 

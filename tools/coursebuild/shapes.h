@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tools/coursebuild/line_breaks.h"
 #include "tools/coursebuild/symbols.h"
 
 namespace cb {
@@ -16,10 +17,18 @@ inline Json at(Json item, double x, double y) {
     return item;
 }
 
+// A text in a box w wide is broken into lines here, by the rules of
+// line_breaks.h, so that the player's own wrapping never has to.
 inline Json text(const std::string& s, double size, bool bold, const char* colour, const char* align, double w,
                  double h, double x = 0, double y = 0) {
-    Json t{{"text", s},        {"font", "Andika"}, {"size", size}, {"bold", bold},
-           {"colour", colour}, {"align", align},   {"width", w},   {"height", h}};
+    Json t{{"text", w > 0 ? brokenText(s, size, w, bold) : s},
+           {"font", "Andika"},
+           {"size", size},
+           {"bold", bold},
+           {"colour", colour},
+           {"align", align},
+           {"width", w},
+           {"height", h}};
     return at(Json{{"text", t}}, x, y);
 }
 

@@ -27,13 +27,6 @@ Json picture(const ArtLookup& art, const std::string& file, double w, double h, 
     return rect(w, h, 16, kSlate, x, y);
 }
 
-int codePoints(const std::string& s) {
-    int n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 std::string lessonTag(int n) { return "Lesson " + std::to_string(n); }
 
 // ---- txtcon, persons, lessontitel, conver1, lessonmovie --------------------
@@ -156,10 +149,10 @@ struct HowToStep {
     const char* body;
 };
 constexpr std::array<HowToStep, 4> kHowTo{{
-    {"art/ui/play.svg", "Listen", "Press play to hear each sentence."},
-    {"art/ui/clock.svg", "Repeat", "Say it aloud in the pause. The clock sets how long it is."},
-    {"art/ui/record.svg", "Record", "Record your voice, then play it back to compare."},
-    {"art/ui/vocabulary.svg", "Words", "Open Words for the new words of the lesson."},
+    {"art/ui/howto_play.svg", "Listen", "Press play to hear each sentence."},
+    {"art/ui/howto_clock.svg", "Repeat", "Say it aloud in the pause. The clock sets how long it is."},
+    {"art/ui/howto_record.svg", "Record", "Record your voice, then play it back to compare."},
+    {"art/ui/howto_vocabulary.svg", "Words", "Open Words for the new words of the lesson."},
 }};
 
 Json howToStrip(const ArtLookup& art) {
@@ -430,24 +423,8 @@ std::string sceneFile(int lesson) {
     return buf;
 }
 
-int wrappedLines(const std::string& s, double size, double width) {
-    const double advance = kAdvance * size;
-    int lines = 1;
-    double used = 0;
-    std::size_t at = 0;
-    while (at < s.size()) {
-        std::size_t sp = s.find(' ', at);
-        if (sp == std::string::npos) sp = s.size();
-        const double w = codePoints(s.substr(at, sp - at)) * advance;
-        if (used > 0 && used + advance + w > width) {
-            ++lines;
-            used = w;
-        } else {
-            used += (used > 0 ? advance : 0) + w;
-        }
-        at = sp + 1;
-    }
-    return lines;
+int wrappedLines(const std::string& s, double size, double width, bool bold) {
+    return static_cast<int>(balancedLines(s, size, width, bold).size());
 }
 
 Json closeButton() { return closeControl(); }

@@ -32,7 +32,7 @@ Json lessonSymbols(const Course& course, const std::vector<TrackLayout>& tracks,
 
 // Greedy word wrap with the layout's average character advance: how many
 // lines `text` takes at `size` in a box `width` wide.
-int wrappedLines(const std::string& text, double size, double width);
+int wrappedLines(const std::string& text, double size, double width, bool bold = false);
 
 // The round close control of the panels, with its hover look.
 Json closeButton();
