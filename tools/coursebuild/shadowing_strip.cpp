@@ -37,7 +37,7 @@ Json modeToggle() {
         const double heights[] = {18, 30, 40, 26, 14};
         for (int i = 0; i < 5; ++i)
             items.push_back(framed(rect(8, heights[i], 4, kCream, 13 + i * 10, 56 - heights[i]), frame, frame));
-        items.push_back(framed(text(caption, 23, false, colour, "centre", 160, 32, -44, 76), frame, frame));
+        items.push_back(framed(text(caption, 21, false, colour, "centre", 200, 32, -64, 76), frame, frame));
     };
     face(sh::kOffFrame, kButton, "Shadow", kCream);
     face(sh::kOnFrame, kTeal, "Shadow", "#FFC94A");
