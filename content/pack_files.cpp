@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "platform/audio/sound_file.h"
 #include "platform/render/font_file.h"
@@ -19,17 +21,30 @@ constexpr int kSoundRate = 44100;
 
 // Why a sound file cannot be played in the pack; empty when it can. The
 // header states the length; reading the last frame shows that the file
-// really holds it (a cut file keeps its header).
-std::string soundFault(const fs::path& full, std::int64_t& frames) {
+// really holds it (a cut file keeps its header). Decoding it `whole` finds
+// damage in the middle too, which the player would play as silence.
+std::string soundFault(const fs::path& full, std::int64_t& frames, bool whole) {
     std::string why;
     auto sound = audio::SoundFile::open(full.string(), why);
     if (!sound) return "does not open as a sound (" + why + ")";
     if (sound->rate() != kSoundRate)
         return "has a rate of " + std::to_string(sound->rate()) + " Hz; the pack's sounds must be 44100 Hz";
     frames = sound->frames();
-    audio::Frame last;
-    if (frames > 0 && (!sound->seek(frames - 1) || sound->read(&last, 1) != 1))
+    std::vector<audio::Frame> chunk(whole ? 65536 : 1);
+    if (whole)
+        while (sound->read(chunk.data(), chunk.size()) > 0) {
+        }
+    else if (frames > 0 && sound->seek(frames - 1))
+        sound->read(chunk.data(), 1);
+    std::vector<audio::SoundDamage> damage = sound->takeDamage();
+    if (!damage.empty() && damage.front().resumed >= frames)
         return "is cut short: its header promises " + std::to_string(frames) + " frames that the file does not hold";
+    if (!damage.empty()) {
+        char at[64];
+        std::snprintf(at, sizeof at, "%.3f s", static_cast<double>(damage.front().at) / kSoundRate);
+        return "is damaged: its first bad frame lies at sample frame " + std::to_string(damage.front().at) + " (" + at +
+               ")";
+    }
     return {};
 }
 
@@ -99,7 +114,8 @@ PackFiles::Decoded PackFiles::decode(Kind kind, const fs::path& full) {
             d.error = probeFontFile(full);
             break;
         case Kind::Sound:
-            d.error = soundFault(full, d.soundFrames);
+        case Kind::SoundWhole:
+            d.error = soundFault(full, d.soundFrames, kind == Kind::SoundWhole);
             break;
         case Kind::Picture: {
             if (!isSvgName(full)) d.error = pngSizeFault(full);
@@ -134,14 +150,14 @@ void PackFiles::checkFont(const Where& at, std::string_view path, const std::str
 }
 
 std::int64_t PackFiles::checkSound(const Where& at, std::string_view path, const std::string& rel) {
-    return check(at, path, rel, Kind::Sound).soundFrames;
+    return check(at, path, rel, decodeWhole_ ? Kind::SoundWhole : Kind::Sound).soundFrames;
 }
 
 std::optional<PictureSize> PackFiles::checkPicture(const Where& at, std::string_view path, const std::string& rel,
                                                    bool needSize) {
     // Parsing every SVG at load took most of the start-up's own time.
     // A PNG's header gives its size; an SVG's size takes the parse.
-    bool decode = decodePictures_ || (needSize && isSvgName(rel));
+    bool decode = decodeWhole_ || (needSize && isSvgName(rel));
     return check(at, path, rel, decode ? Kind::Picture : Kind::PictureHeader).size;
 }
 

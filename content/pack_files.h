@@ -17,11 +17,12 @@ namespace lp::content {
 
 class PackFiles {
 public:
-    // `root`: the pack's folder, absolute and canonical. With `decodePictures`
-    // every picture is decoded; otherwise only its header is read unless its
-    // size is needed (the player decodes it when it first draws it).
-    explicit PackFiles(std::filesystem::path root, bool decodePictures = false)
-        : root_(std::move(root)), decodePictures_(decodePictures) {}
+    // `root`: the pack's folder, absolute and canonical. With `decodeWhole`
+    // every picture and sound is decoded whole; otherwise a picture's header
+    // is read unless its size is needed (the player decodes it when it first
+    // draws it), and a sound's first and last frames.
+    explicit PackFiles(std::filesystem::path root, bool decodeWhole = false)
+        : root_(std::move(root)), decodeWhole_(decodeWhole) {}
 
     // The full path of `rel`, which must be relative, stay inside the pack's
     // folder (also through symbolic links) and name an existing file. Faults
@@ -45,12 +46,12 @@ private:
         std::optional<PictureSize> size;
         std::int64_t soundFrames = 0;
     };
-    enum class Kind { Font, Sound, Picture, PictureHeader };
+    enum class Kind { Font, Sound, SoundWhole, Picture, PictureHeader };
     static Decoded decode(Kind kind, const std::filesystem::path& full);
     const Decoded& check(const Where& at, std::string_view path, const std::string& rel, Kind kind);
 
     std::filesystem::path root_;
-    bool decodePictures_;
+    bool decodeWhole_;
     std::map<std::pair<Kind, std::filesystem::path>, Decoded> decoded_;
 };
 

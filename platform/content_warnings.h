@@ -3,12 +3,15 @@
 // the system's own behaviour causes (the caller says which) reads
 // "lessonplayer: expected warning: ..."; any other is a fault of the content
 // and reads "lessonplayer: warning: ...", the line the script tests look for.
+// Control characters in a warning (it may quote the pack's text) are escaped.
 
 #include <functional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
+
+#include "runtime/printable.h"
 
 namespace lp {
 
@@ -24,7 +27,7 @@ public:
     void print(std::string_view text) {
         if (once_ && !seen_.emplace(text).second) return;
         const bool expected = expected_ && expected_(text);
-        err_ << (expected ? "lessonplayer: expected warning: " : "lessonplayer: warning: ") << text << '\n';
+        err_ << (expected ? "lessonplayer: expected warning: " : "lessonplayer: warning: ") << printable(text) << '\n';
     }
 
 private:

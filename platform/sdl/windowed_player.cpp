@@ -19,11 +19,11 @@
 #include "platform/sdl/event_wait.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/text_edit.h"
-#include "platform/sdl/web_address.h"
 #include "platform/sdl/window_canvas.h"
 #include "platform/sdl/window_destroyed.h"
 #include "platform/sdl/window_manager.h"
 #include "runtime/pointer.h"
+#include "runtime/web_address.h"
 
 namespace lp {
 
@@ -248,8 +248,8 @@ void WindowedPlayer::Impl::openUrl(std::string_view url, std::string_view target
     trace(events::openUrl(url, target));
     if (exitRequested_) return;
     std::string address(url);
-    if (!isWebAddress(address)) {
-        contentWarning("not opening " + address + ": only http and https addresses are opened");
+    if (std::string why = webAddressFault(address); !why.empty()) {
+        contentWarning("not opening " + shownAddress(address) + ": " + why);
         return;
     }
     // The browser opens the page in a new window or tab of its own.

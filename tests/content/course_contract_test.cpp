@@ -87,8 +87,7 @@ PackDef validCourse() {
          {"a1",         "facebook", "about",   "playb",       "stopb",        "puseb",       "nextb",
           "prevb",      "clock",    "pervl",   "nextl",       "exitb",        "orangecolor", "bluecolor",
           "witecolor",  "color",    "timerr",  "movieClip_5", "movieClip_6",  "quizee",      "s1a",
-          "vocabulary", "record",   "website", "lessonmenu",  "volumeslider", "replayb",
-          "speedb"})
+          "vocabulary", "record",   "website", "lessonmenu",  "volumeslider", "replayb",     "speedb"})
         root.items.push_back(child(c, 1, 203));
     p.symbols["main"] = root;
 
@@ -473,7 +472,13 @@ TEST(CourseContract, EachBrokenCourseGivesItsBreach) {
          "opens the setting socialUrl, which the pack lacks"},
         {"a link to an address that is no web page",
          [](PackDef& p) { p.settings["websiteUrl"] = "file:///etc/passwd"; }, "website", 0,
-         "websiteUrl = 'file:///etc/passwd', which is no http or https address"},
+         "websiteUrl = 'file:///etc/passwd', which the player does not open: only http and https addresses"},
+        {"a link to an address with a space, which the player refuses",
+         [](PackDef& p) { p.settings["websiteUrl"] = "https://example.org/a b"; }, "website", 0,
+         "which the player does not open: an address holds no spaces"},
+        {"a link to an address too long to hand to the browser",
+         [](PackDef& p) { p.settings["websiteUrl"] = "https://example.org/" + std::string(200000, 'a'); }, "website", 0,
+         "aaa...', which the player does not open: an address of 200020 bytes; one holds at most 4096"},
         {"an about button that comes after frame 1", [&](PackDef& p) { rootItem(p, "about").from = 2; }, "about", 2,
          "must be there from frame 1 through frame 203"},
         {"an about panel that ends before its open frame", [](PackDef& p) { p.symbols["aboutt"].frames = 16; },

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "platform/sdl/letterbox.h"
-#include "platform/sdl/web_address.h"
+#include "runtime/web_address.h"
 
 namespace lp {
 namespace {
@@ -96,7 +96,7 @@ TEST(Letterbox, FitsTheStageCentredAndMapsBack) {
 
 TEST(WebAddress, OnlyHttpAndHttpsPagesAreOpened) {
     struct Case {
-        const char* url;
+        std::string url;
         bool opened;
     } cases[] = {
         {"https://example.org", true},
@@ -111,6 +111,9 @@ TEST(WebAddress, OnlyHttpAndHttpsPagesAreOpened) {
         {" https://example.org", false},
         {"https://example.org/a b", false},
         {"https://example.org/\n--option", false},
+        {"https://example.org/" + std::string(4096 - 20, 'a'), true},
+        {"https://example.org/" + std::string(4096 - 19, 'a'), false},
+        {"https://example.org/" + std::string(200000, 'a'), false},
     };
     for (const Case& c : cases) EXPECT_EQ(isWebAddress(c.url), c.opened) << c.url;
 }

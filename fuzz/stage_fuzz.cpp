@@ -1,0 +1,28 @@
+// A pack from any bytes, as the loader's target reads them (the manifest,
+// then more.json after a NUL byte); a pack that loads has its stage built and
+// ticked for a second. Whatever the loader lets through, making and playing
+// the tree of clips costs time and memory in proportion to the input.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "content/pack_loader.h"
+#include "fuzz/scratch_pack.h"
+#include "runtime/stage.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static lp::fuzz::ScratchPack pack;
+    std::string_view in(reinterpret_cast<const char*>(data), size);
+    std::size_t nul = in.find('\0');
+    pack.write("pack.json", in.substr(0, nul));
+    pack.write("more.json", nul == std::string_view::npos ? std::string_view() : in.substr(nul + 1));
+    auto loaded = lp::loadPack(pack.dir().string());
+    const auto* def = std::get_if<lp::PackDef>(&loaded);
+    if (!def) return 0;
+    lp::NullHost host;
+    lp::Stage stage(*def, host);
+    stage.start();
+    for (int i = 0; i < 24; ++i) stage.tick();
+    return 0;
+}
