@@ -1,10 +1,12 @@
 #include "content/pack_files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/sound_file.h"
@@ -147,6 +149,32 @@ const PackFiles::Decoded& PackFiles::check(const Where& at, std::string_view pat
 
 void PackFiles::checkFont(const Where& at, std::string_view path, const std::string& rel) {
     check(at, path, rel, Kind::Font);
+}
+
+void PackFiles::decodeSoundsAhead(const std::vector<std::string>& rels) {
+    if (!decodeWhole_) return;
+    std::vector<fs::path> todo;
+    for (const std::string& rel : rels) {
+        try {
+            fs::path full = locate(Where{}, "", rel);
+            if (!decoded_.count({Kind::SoundWhole, full}) && std::find(todo.begin(), todo.end(), full) == todo.end())
+                todo.push_back(full);
+        } catch (const Fault&) {
+        }
+    }
+    // A few threads, each taking the next file: a long course's sounds
+    // take seconds each to decode.
+    std::vector<Decoded> out(todo.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < todo.size();) out[i] = decode(Kind::SoundWhole, todo[i]);
+    };
+    std::vector<std::thread> threads;
+    std::size_t n = std::min<std::size_t>({todo.size(), std::max(1u, std::thread::hardware_concurrency()), 4});
+    for (std::size_t t = 0; t < n; ++t) threads.emplace_back(work);
+    for (std::thread& t : threads) t.join();
+    for (std::size_t i = 0; i < todo.size(); ++i)
+        decoded_.emplace(std::make_pair(Kind::SoundWhole, todo[i]), std::move(out[i]));
 }
 
 std::int64_t PackFiles::checkSound(const Where& at, std::string_view path, const std::string& rel) {

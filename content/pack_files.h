@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/json_reader.h"
 #include "platform/render/picture_file.h"
@@ -32,6 +33,10 @@ public:
     std::string readText(const Where& at, std::string_view path, const std::string& rel) const;
 
     void checkFont(const Where& at, std::string_view path, const std::string& rel);
+    // Decodes the sounds named (relative paths) side by side, when each is
+    // to be decoded whole, so that their checks then only read the outcome.
+    // A name that does not locate is left to its check.
+    void decodeSoundsAhead(const std::vector<std::string>& rels);
     // Returns the sound's length in frames.
     std::int64_t checkSound(const Where& at, std::string_view path, const std::string& rel);
     // A PNG or SVG picture; returns its own size when it has one (an SVG may

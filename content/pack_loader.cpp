@@ -131,6 +131,10 @@ private:
     }
 
     void readSounds(const Where& at, const Json& j) {
+        std::vector<std::string> files;
+        for (const auto& [id, file] : asObject(at, j, "sounds"))
+            if (file.is_string()) files.push_back(file.get<std::string>());
+        files_.decodeSoundsAhead(files);
         for (const auto& [id, file] : asObject(at, j, "sounds")) {
             if (id.empty()) fail(at, "sounds", "a sound id is empty");
             std::string path = memberPath("sounds", id);

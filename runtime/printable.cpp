@@ -53,4 +53,16 @@ std::string printable(std::string_view text) {
     return out;
 }
 
+std::string validUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        char32_t cp = 0;
+        std::size_t n = utf8At(text, cp);
+        out.append(n ? text.substr(0, n) : std::string_view("\xEF\xBF\xBD"));
+        text.remove_prefix(n ? n : 1);
+    }
+    return out;
+}
+
 }  // namespace lp

@@ -77,8 +77,9 @@ TEST_P(DamagedFlac, ReadsOnPastTheDamage) {
     auto damage = file->takeDamage();
     ASSERT_FALSE(damage.empty());
     EXPECT_LT(damage.front().at, damage.front().resumed);
-    if (GetParam().intactFrom < 1)
+    if (GetParam().intactFrom < 1) {
         EXPECT_EQ(intactShare(read, intact, static_cast<std::size_t>(GetParam().intactFrom * 4 * 44100)), 1.0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
