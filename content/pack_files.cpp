@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kSoundRate = 44100;
+const fs::path kSystemFonts = "/usr/share/fonts";
 
 // Why a sound file cannot be played in the pack; empty when it can. The
 // header states the length; reading the last frame shows that the file
@@ -84,7 +85,7 @@ std::string pngSizeFault(const fs::path& full) {
 
 }  // namespace
 
-fs::path PackFiles::locate(const Where& at, std::string_view path, const std::string& rel) const {
+fs::path PackFiles::locate(const Where& at, std::string_view path, const std::string& rel, bool font) const {
     if (rel.empty()) fail(at, path, "the file name is empty");
     fs::path p(rel);
     if (p.is_absolute() || p.has_root_directory())
@@ -94,7 +95,11 @@ fs::path PackFiles::locate(const Where& at, std::string_view path, const std::st
     std::error_code ec;
     fs::path full = fs::weakly_canonical(root_ / p, ec);
     if (ec) fail(at, path, quote(rel) + " cannot be resolved: " + ec.message());
-    if (!isInside(root_, full)) fail(at, path, quote(rel) + " leaves the pack's folder through a symbolic link");
+    // An installed pack may take its fonts from the system's (the package
+    // depends on the font's own package rather than carrying a copy).
+    bool systemFont = font && isInside(kSystemFonts, full);
+    if (!isInside(root_, full) && !systemFont)
+        fail(at, path, quote(rel) + " leaves the pack's folder through a symbolic link");
     auto st = fs::status(full, ec);
     if (!fs::exists(st)) fail(at, path, quote(rel) + " does not exist");
     if (!fs::is_regular_file(st)) fail(at, path, quote(rel) + " is not a file");
@@ -139,7 +144,7 @@ PackFiles::Decoded PackFiles::decode(Kind kind, const fs::path& full) {
 }
 
 const PackFiles::Decoded& PackFiles::check(const Where& at, std::string_view path, const std::string& rel, Kind kind) {
-    fs::path full = locate(at, path, rel);
+    fs::path full = locate(at, path, rel, kind == Kind::Font);
     auto key = std::make_pair(kind, full);
     auto it = decoded_.find(key);
     if (it == decoded_.end()) it = decoded_.emplace(key, decode(kind, full)).first;

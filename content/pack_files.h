@@ -27,8 +27,10 @@ public:
 
     // The full path of `rel`, which must be relative, stay inside the pack's
     // folder (also through symbolic links) and name an existing file. Faults
-    // name `path`, the key that holds the file name.
-    std::filesystem::path locate(const Where& at, std::string_view path, const std::string& rel) const;
+    // name `path`, the key that holds the file name. A `font` may also be a
+    // link into the system's font folder, /usr/share/fonts.
+    std::filesystem::path locate(const Where& at, std::string_view path, const std::string& rel,
+                                 bool font = false) const;
 
     std::string readText(const Where& at, std::string_view path, const std::string& rel) const;
 

@@ -853,6 +853,14 @@ const std::vector<Broken>& brokenPacks() {
          .file = "pack.json",
          .edit = R"({"include": ["../lesson.json"]})",
          .want = {"pack.json", "", 0, R"(include[0]: "../lesson.json" leaves the pack's folder)"}},
+        {.name = "PictureLinkedIntoTheSystemFonts",
+         .file = "lesson.json",
+         .edit = ballImage(R"({"file": "images/font.png"})"),
+         .prepare =
+             [](const fs::path& dir) {
+                 fs::create_symlink("/usr/share/fonts/truetype/andika/Andika-Regular.ttf", dir / "images" / "font.png");
+             },
+         .want = {"lesson.json", "ball", 0, R"("images/font.png" leaves the pack's folder through a symbolic link)"}},
         {.name = "SymbolicLinkOutOfThePack",
          .file = "lesson.json",
          .edit = ballImage(R"({"file": "images/out.png"})"),
@@ -1049,6 +1057,17 @@ TEST_P(BrokenPack, EndsTheLoadWithItsFault) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenPack, testing::ValuesIn(brokenPacks()),
                          [](const testing::TestParamInfo<Broken>& info) { return info.param.name; });
+
+// An installed pack takes its font from the system's font package: a font
+// (and only a font) may link into /usr/share/fonts.
+TEST(PackLoader, AFontMayLinkToTheSystemsCopy) {
+    TempPack pack;
+    fs::path font = pack.dir() / "fonts" / "Andika-Regular.ttf";
+    fs::remove(font);
+    fs::create_symlink("/usr/share/fonts/truetype/andika/Andika-Regular.ttf", font);
+    auto loaded = lp::loadPack(pack.dir().string());
+    EXPECT_TRUE(std::holds_alternative<PackDef>(loaded)) << describe(loaded);
+}
 
 // The player's load reads a sound's ends only; the course check decodes it
 // whole and finds the damage in its middle.
