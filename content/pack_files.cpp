@@ -96,8 +96,11 @@ fs::path PackFiles::locate(const Where& at, std::string_view path, const std::st
     fs::path full = fs::weakly_canonical(root_ / p, ec);
     if (ec) fail(at, path, quote(rel) + " cannot be resolved: " + ec.message());
     // An installed pack may take its fonts from the system's (the package
-    // depends on the font's own package rather than carrying a copy).
-    bool systemFont = font && isInside(kSystemFonts, full);
+    // depends on the font's own package rather than carrying a copy): those
+    // of /usr/share/fonts, or of the share/fonts beside the pack's
+    // share/lessonplayer/course-pack wherever it is installed.
+    bool systemFont =
+        font && (isInside(kSystemFonts, full) || isInside(root_.parent_path().parent_path() / "fonts", full));
     if (!isInside(root_, full) && !systemFont)
         fail(at, path, quote(rel) + " leaves the pack's folder through a symbolic link");
     auto st = fs::status(full, ec);

@@ -28,7 +28,9 @@ public:
     // The full path of `rel`, which must be relative, stay inside the pack's
     // folder (also through symbolic links) and name an existing file. Faults
     // name `path`, the key that holds the file name. A `font` may also be a
-    // link into the system's font folder, /usr/share/fonts.
+    // link into the system's font folder: /usr/share/fonts, or the fonts
+    // folder two levels above the pack's (share/fonts for an installed
+    // share/lessonplayer/course-pack).
     std::filesystem::path locate(const Where& at, std::string_view path, const std::string& rel,
                                  bool font = false) const;
 

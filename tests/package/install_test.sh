@@ -2,10 +2,10 @@
 # The Debian package, end to end: builds it with CPack from this build, checks
 # its control data and files, validates the desktop entry, AppStream data and
 # man page, unpacks it into a scratch root and starts the headless player
-# there. That run hides the source and build trees and the system's fonts but
-# Andika (the package depends on fonts-sil-andika and links its pack's fonts
-# to it), so the installed player must find its pack and fonts from its own
-# place; its picture must match the build tree's player's, pixel for pixel.
+# there, beside a copy of the system's Andika (the package depends on
+# fonts-sil-andika and links its pack's fonts to it). That run hides the
+# source and build trees and the system's fonts, so the installed player must
+# find its pack and fonts from its own place; its picture must match the build tree's player's, pixel for pixel.
 # lintian finds no error and no warning in the package.
 #   bash install_test.sh CPACK BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -59,8 +59,11 @@ for f in usr/bin/lessonplayer usr/share/lessonplayer/course-pack/pack.json \
 done
 for face in Andika-Regular.ttf Andika-Bold.ttf; do
   link=$(readlink "$root/usr/share/lessonplayer/course-pack/fonts/$face" || true)
-  [ "$link" = "/usr/share/fonts/truetype/andika/$face" ] || fail "the pack's $face is no link to the system's: ${link:-a file}"
+  [ "$link" = "../../../fonts/truetype/andika/$face" ] || fail "the pack's $face is no link to the system's: ${link:-a file}"
 done
+# The scratch root holds what the dependency installs: Andika.
+mkdir -p "$root/usr/share/fonts/truetype/andika"
+cp /usr/share/fonts/truetype/andika/Andika-*.ttf "$root/usr/share/fonts/truetype/andika/"
 for size in 16 22 24 32 48 64 128 256 512; do
   png=$share/icons/hicolor/${size}x${size}/apps/lessonplayer.png
   # A PNG's width and height are the big-endian words at bytes 16 and 20.
@@ -119,10 +122,7 @@ for ns in "unshare -m" "unshare -rm"; do
     export root work
     set +e
     # shellcheck disable=SC2016
-    $ns bash -c 'andika=/usr/share/fonts/truetype/andika
-                 mkdir -p "$work/andika" && mount --bind "$andika" "$work/andika" || exit 97
-                 for d; do mount -t tmpfs none "$d" || { echo "cannot hide $d" >&2; exit 97; }; done
-                 mkdir -p "$andika" && mount --bind "$work/andika" "$andika" || exit 97
+    $ns bash -c 'for d; do mount -t tmpfs none "$d" || { echo "cannot hide $d" >&2; exit 97; }; done
                  run_installed' _ "${hide[@]}"
     status=$?
     set -e

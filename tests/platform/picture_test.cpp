@@ -274,6 +274,15 @@ TEST(Picture, SvgArtIsDrawnSharpAtTheScaleShown) {
 // A picture that passed the pack's header check but does not decode: drawn
 // as nothing, with one line about it however often it is drawn, and the
 // rest of the stage as ever.
+// A 60 x 30 stage drawn three times by one renderer, its warnings kept.
+Surface renderThrice(const PackDef& pack, const Stage& stage, std::vector<std::string>& lines) {
+    Renderer renderer(pack);
+    renderer.setWarning([&](const std::string& line) { lines.push_back(line); });
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 60, 30), cairo_surface_destroy);
+    for (int i = 0; i < 3; ++i) renderer.render(stage, s.get());
+    return s;
+}
+
 TEST(Picture, APictureThatDoesNotDecodeIsLeftOutWithOneWarning) {
     TempDir images;
     std::string dir = writeImages(images);
@@ -296,10 +305,7 @@ TEST(Picture, APictureThatDoesNotDecodeIsLeftOutWithOneWarning) {
         Running r(pack({clip("main", {image(5, 5, 10, 10, broken), image(30, 5, 20, 20, "blue.png")})}, 60, 30,
                        {0, 0, 0, 255}, dir));
         std::vector<std::string> lines;
-        Renderer renderer(r.pack);
-        renderer.setWarning([&](const std::string& line) { lines.push_back(line); });
-        Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 60, 30), cairo_surface_destroy);
-        for (int i = 0; i < 3; ++i) renderer.render(*r.stage, s.get());
+        Surface s = renderThrice(r.pack, *r.stage, lines);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(std::string("the picture ") + broken + " does not decode as"), std::string::npos)
             << lines[0];
@@ -317,10 +323,7 @@ TEST(Picture, ATextTooLargeToDrawIsLeftOutWithOneWarningAndTheRestIsDrawn) {
     huge = placed(std::move(huge), -100, -100, 1000, 1000);
     Running r(pack({clip("main", {huge, rect(10, 10, 20, 20, {255, 0, 0, 255})})}, 60, 30, {0, 0, 255, 255}));
     std::vector<std::string> lines;
-    Renderer renderer(r.pack);
-    renderer.setWarning([&](const std::string& line) { lines.push_back(line); });
-    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 60, 30), cairo_surface_destroy);
-    for (int i = 0; i < 3; ++i) renderer.render(*r.stage, s.get());
+    Surface s = renderThrice(r.pack, *r.stage, lines);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "a text of size 80 scaled to 80000 pixels is not drawn; text is drawn up to 32768 pixels");
     EXPECT_EQ(pixel(s.get(), 15, 15), (Colour{255, 0, 0, 255}));
