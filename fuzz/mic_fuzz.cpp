@@ -38,7 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         mic.pump();
     }
     mic.offSampleData("fuzz");
-    static volatile std::size_t sink;
-    sink = heard;  // the blocks are handed over, not optimised away
+    // No more samples than the time the mix took, give or take a block.
+    auto due = static_cast<std::size_t>(mixed * lp::micRateHz(khz) / 44100);
+    if (heard > due + 8192) {
+        std::fprintf(stderr, "%zu samples handed over for %zu due\n", heard, due);
+        std::abort();
+    }
     return 0;
 }
