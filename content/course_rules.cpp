@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/printable.h"
+
 namespace lp {
 
 namespace {
@@ -11,7 +13,7 @@ std::string n(int v) { return std::to_string(v); }
 std::string Breach::oneLine() const {
     std::string s = "clip " + clip;
     if (frame > 0) s += ", frame " + std::to_string(frame);
-    return s + ": " + rule;
+    return printable(s + ": " + rule);  // pack text can hold control characters
 }
 
 CourseCheck::CourseCheck(const PackDef& pack) : pack_(pack) {

@@ -302,6 +302,14 @@ const std::string& asString(const Where& at, const Json& j, std::string_view pat
     return j.get_ref<const std::string&>();
 }
 
+const std::string& asText(const Where& at, const Json& j, std::string_view path) {
+    const std::string& text = asString(at, j, path);
+    if (text.size() > kTextMax)
+        fail(at, path,
+             "a text of " + std::to_string(text.size()) + " bytes; a text holds at most " + std::to_string(kTextMax));
+    return text;
+}
+
 Colour asColour(const Where& at, const Json& j, std::string_view path) {
     const std::string& s = asString(at, j, path);
     auto hex = [](char c) -> int {

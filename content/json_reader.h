@@ -51,6 +51,8 @@ int asInteger(const Where& at, const Json& j, std::string_view path, int lo, int
 double asNumber(const Where& at, const Json& j, std::string_view path, double lo, double hi);
 bool asBool(const Where& at, const Json& j, std::string_view path);
 const std::string& asString(const Where& at, const Json& j, std::string_view path);
+// A string the system shows or draws, within kTextMax bytes.
+const std::string& asText(const Where& at, const Json& j, std::string_view path);
 Colour asColour(const Where& at, const Json& j, std::string_view path);
 const Json::array_t& asArray(const Where& at, const Json& j, std::string_view path);
 const Json::object_t& asObject(const Where& at, const Json& j, std::string_view path);
@@ -63,8 +65,9 @@ inline constexpr double kFontSizeMin = 1, kFontSizeMax = 1000;
 inline constexpr int kFramesMax = 100000;
 // Counts no real course comes near; past them a pack is refused before it
 // can cost memory or time out of proportion to what it draws.
-inline constexpr int kNestingMax = 100;           // levels of children below a symbol
-inline constexpr std::size_t kJsonDepthMax = 64;  // levels of JSON lists and objects
+inline constexpr int kNestingMax = 100;             // levels of children below a symbol
+inline constexpr std::uint64_t kClipsMax = 100000;  // clips one symbol's instance holds at once
+inline constexpr std::size_t kJsonDepthMax = 64;    // levels of JSON lists and objects
 inline constexpr std::size_t kSymbolsMax = 10000;
 inline constexpr std::size_t kFontsMax = 100;    // faces, each family's regular and bold
 inline constexpr std::size_t kItemsMax = 10000;  // items of one display list

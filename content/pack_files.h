@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/json_reader.h"
 #include "platform/render/picture_file.h"
@@ -17,20 +18,29 @@ namespace lp::content {
 
 class PackFiles {
 public:
-    // `root`: the pack's folder, absolute and canonical. With `decodePictures`
-    // every picture is decoded; otherwise only its header is read unless its
-    // size is needed (the player decodes it when it first draws it).
-    explicit PackFiles(std::filesystem::path root, bool decodePictures = false)
-        : root_(std::move(root)), decodePictures_(decodePictures) {}
+    // `root`: the pack's folder, absolute and canonical. With `decodeWhole`
+    // every picture and sound is decoded whole; otherwise a picture's header
+    // is read unless its size is needed (the player decodes it when it first
+    // draws it), and a sound's first and last frames.
+    explicit PackFiles(std::filesystem::path root, bool decodeWhole = false)
+        : root_(std::move(root)), decodeWhole_(decodeWhole) {}
 
     // The full path of `rel`, which must be relative, stay inside the pack's
     // folder (also through symbolic links) and name an existing file. Faults
-    // name `path`, the key that holds the file name.
-    std::filesystem::path locate(const Where& at, std::string_view path, const std::string& rel) const;
+    // name `path`, the key that holds the file name. A `font` may also be a
+    // link into the system's font folder: /usr/share/fonts, or the fonts
+    // folder two levels above the pack's (share/fonts for an installed
+    // share/lessonplayer/course-pack).
+    std::filesystem::path locate(const Where& at, std::string_view path, const std::string& rel,
+                                 bool font = false) const;
 
     std::string readText(const Where& at, std::string_view path, const std::string& rel) const;
 
     void checkFont(const Where& at, std::string_view path, const std::string& rel);
+    // Decodes the sounds named (relative paths) side by side, when each is
+    // to be decoded whole, so that their checks then only read the outcome.
+    // A name that does not locate is left to its check.
+    void decodeSoundsAhead(const std::vector<std::string>& rels);
     // Returns the sound's length in frames.
     std::int64_t checkSound(const Where& at, std::string_view path, const std::string& rel);
     // A PNG or SVG picture; returns its own size when it has one (an SVG may
@@ -45,12 +55,12 @@ private:
         std::optional<PictureSize> size;
         std::int64_t soundFrames = 0;
     };
-    enum class Kind { Font, Sound, Picture, PictureHeader };
+    enum class Kind { Font, Sound, SoundWhole, Picture, PictureHeader };
     static Decoded decode(Kind kind, const std::filesystem::path& full);
     const Decoded& check(const Where& at, std::string_view path, const std::string& rel, Kind kind);
 
     std::filesystem::path root_;
-    bool decodePictures_;
+    bool decodeWhole_;
     std::map<std::pair<Kind, std::filesystem::path>, Decoded> decoded_;
 };
 

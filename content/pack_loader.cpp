@@ -5,17 +5,20 @@
 #include <map>
 #include <set>
 
+#include "content/clip_count.h"
 #include "content/json_reader.h"
 #include "content/melody_reader.h"
 #include "content/pack_files.h"
 #include "content/symbol_reader.h"
+#include "runtime/printable.h"
 
 namespace lp {
 
 namespace {
 
 // Runs of line breaks, tabs and spaces become one space (library messages
-// sometimes carry line breaks), so that the fault stays on one line.
+// sometimes carry line breaks), so that the fault stays on one line; other
+// control characters (from the pack's own text) are escaped.
 std::string flattened(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -39,7 +42,7 @@ std::string LoadError::oneLine() const {
         if (!line.empty()) line += ": ";
         line += *part;
     }
-    return flattened(line);
+    return printable(flattened(line));
 }
 
 namespace content {
@@ -124,11 +127,17 @@ private:
     }
 
     void readSettings(const Where& at, const Json& j) {
+        // A setting is text the system shows (a quiz answer, a web address):
+        // bounded as every text is.
         for (const auto& [key, value] : asObject(at, j, "settings"))
-            pack_.settings[key] = asString(at, value, memberPath("settings", key));
+            pack_.settings[key] = asText(at, value, memberPath("settings", key));
     }
 
     void readSounds(const Where& at, const Json& j) {
+        std::vector<std::string> files;
+        for (const auto& [id, file] : asObject(at, j, "sounds"))
+            if (file.is_string()) files.push_back(file.get<std::string>());
+        files_.decodeSoundsAhead(files);
         for (const auto& [id, file] : asObject(at, j, "sounds")) {
             if (id.empty()) fail(at, "sounds", "a sound id is empty");
             std::string path = memberPath("sounds", id);
@@ -193,8 +202,11 @@ private:
 
     // A symbol may not contain itself, directly or through others: creating
     // it would never end. Nor may children nest deeper than kNestingMax: the
-    // player walks the tree of clips level by level. One depth-first walk
-    // with its own stack checks both, however the pack is shaped.
+    // player walks the tree of clips level by level. Nor may one instance
+    // hold more than kClipsMax clips at once: a few kilobytes of symbols that
+    // each place ten of the next make billions. One depth-first walk with its
+    // own stack checks all three, however the pack is shaped; a symbol is
+    // counted once its children are.
     void checkNesting() {
         struct Step {
             const SymbolDef* symbol;
@@ -202,7 +214,8 @@ private:
             int height = 1;        // levels of the subtree below, this one included
         };
         std::map<std::string, int> height;  // finished symbols
-        std::set<std::string> open;         // on the stack
+        std::map<std::string, std::uint64_t> clips;
+        std::set<std::string> open;  // on the stack
         std::vector<Step> stack;
         std::vector<std::string> chain;
         for (const auto& [name, first] : pack_.symbols) {
@@ -231,6 +244,7 @@ private:
                 int h = top.height;
                 const std::string& finished = top.symbol->name;
                 height[finished] = h;
+                clips[finished] = checkClips(*top.symbol, clips);
                 open.erase(finished);
                 chain.pop_back();
                 stack.pop_back();
@@ -240,6 +254,17 @@ private:
                 }
             }
         }
+    }
+
+    // Named on the first symbol whose instance passes the bound: its
+    // children are within it, so the count stays exact.
+    static std::uint64_t checkClips(const SymbolDef& s, const std::map<std::string, std::uint64_t>& clips) {
+        std::uint64_t n = clipsAtOnce(s, clips);
+        if (n > kClipsMax)
+            fail(Where{s.file, ""}, "",
+                 "symbol " + s.name + " would make " + std::to_string(n) + " clips; at most " +
+                     std::to_string(kClipsMax));
+        return n;
     }
 
     // A step's subtree gains a level through its item `i`.

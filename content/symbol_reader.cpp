@@ -290,16 +290,14 @@ private:
     TextGraphic readTextGraphic(const Json& j, const std::string& path) {
         ObjectReader r(at_, j, path, {"text", "font", "size", "bold", "colour", "align", "width", "height"});
         TextGraphic g;
-        g.text = checkedText(r, "text", r.string("text"));
+        g.text = asText(r.where(), r.require("text"), r.pathOf("text"));
         g.style = readTextStyle(r);
         return g;
     }
 
-    std::string checkedText(const ObjectReader& r, std::string_view key, std::string text) {
-        if (text.size() > kTextMax)
-            r.fail(key, "a text of " + std::to_string(text.size()) + " bytes; a text holds at most " +
-                            std::to_string(kTextMax));
-        return text;
+    std::string checkedText(const ObjectReader& r, std::string_view key, std::string fallback) {
+        const Json* j = r.find(key);
+        return j ? asText(r.where(), *j, r.pathOf(key)) : fallback;
     }
 
     TextStyle readTextStyle(const ObjectReader& r) {
@@ -345,7 +343,7 @@ private:
             at_, j, "",
             {"kind", "input", "text", "font", "size", "bold", "colour", "align", "width", "height", "background"});
         s.field.input = r.boolean("input", false);
-        s.field.text = checkedText(r, "text", r.string("text", ""));
+        s.field.text = checkedText(r, "text", "");
         s.field.style = readTextStyle(r);
         s.field.background = r.optionalColour("background");
     }

@@ -14,10 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static lp::fuzz::ScratchPack pack;
-    std::string_view in(reinterpret_cast<const char*>(data), size);
-    std::size_t nul = in.find('\0');
-    pack.write("pack.json", in.substr(0, nul));
-    pack.write("more.json", nul == std::string_view::npos ? std::string_view() : in.substr(nul + 1));
+    pack.writePack(std::string_view(reinterpret_cast<const char*>(data), size));
     auto loaded = lp::loadPack(pack.dir().string());
     if (const auto* e = std::get_if<lp::LoadError>(&loaded)) {
         std::string line = e->oneLine();

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs both fuzz targets of a build (configured with -DLP_FUZZ=ON), each for
+# Runs the fuzz targets of a build (configured with -DLP_FUZZ=ON), each for
 # SECONDS, from fresh seed corpora kept in the build folder. Any crash, leak,
 # timeout or out-of-memory fails the run; its input is left in the build
 # folder for a test case.
@@ -12,12 +12,14 @@ shift 2
 corpus=$build/fuzz-corpus
 python3 "$src/fuzz/seeds.py" "$src" "$corpus"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
-for target in pack_loader script; do
-  dict=$src/fuzz/${target%_loader}.dict
-  [ "$target" = pack_loader ] && dict=$src/fuzz/pack.dict
+# The stage target reads packs as the loader's does, from the same seeds.
+for target in pack_loader stage script; do
+  dict=$src/fuzz/pack.dict seeds=$corpus/pack_loader
+  [ "$target" = script ] && dict=$src/fuzz/script.dict seeds=$corpus/script
+  [ "$target" = stage ] && { mkdir -p "$corpus/stage"; cp -n "$seeds"/* "$corpus/stage/"; seeds=$corpus/stage; }
   mkdir -p "$build/fuzz-artifacts/$target"
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=1024 -max_len=65536 \
     -dict="$dict" -artifact_prefix="$build/fuzz-artifacts/$target/" -print_final_stats=1 "$@" \
-    "$corpus/$target" 2>"$build/fuzz-$target.log" || { tail -40 "$build/fuzz-$target.log"; exit 1; }
+    "$seeds" 2>"$build/fuzz-$target.log" || { tail -40 "$build/fuzz-$target.log"; exit 1; }
   grep -E "stat::number_of_executed_units" "$build/fuzz-$target.log" | sed "s/^/$target: /"
 done

@@ -39,6 +39,14 @@ public:
         std::ofstream(dir_ / file, std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
     }
 
+    // A fuzz input as a pack: the manifest, then, after a NUL byte, more.json
+    // (a file the manifest may include).
+    void writePack(std::string_view in) const {
+        std::size_t nul = in.find('\0');
+        write("pack.json", in.substr(0, nul));
+        write("more.json", nul == std::string_view::npos ? std::string_view() : in.substr(nul + 1));
+    }
+
 private:
     std::filesystem::path dir_;
 };

@@ -3,13 +3,16 @@
 // a section's own behaviour causes (the caller says which section) reads
 // "lessonplayer: expected warning (shell): ..."; any other is a fault of the
 // content and reads "lessonplayer: warning: ...", the line the script tests
-// look for.
+// look for. Control characters in a warning (it may quote the pack's text)
+// are escaped.
 
 #include <functional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
+
+#include "runtime/printable.h"
 
 namespace lp {
 
@@ -26,9 +29,9 @@ public:
         if (once_ && !seen_.emplace(text).second) return;
         const std::string_view section = expected_ ? expected_(text) : std::string_view{};
         if (section.empty())
-            err_ << "lessonplayer: warning: " << text << '\n';
+            err_ << "lessonplayer: warning: " << printable(text) << '\n';
         else
-            err_ << "lessonplayer: expected warning (" << section << "): " << text << '\n';
+            err_ << "lessonplayer: expected warning (" << section << "): " << printable(text) << '\n';
     }
 
 private:

@@ -5,20 +5,11 @@
 
 #include <algorithm>
 
+#include "runtime/web_address.h"
 #include "shell/about_panel.h"
 #include "shell/about_table.h"
 
 namespace lp::shell {
-
-namespace {
-
-bool isWebAddress(const std::string& url) {
-    for (std::string_view scheme : {"https://", "http://"})
-        if (url.size() > scheme.size() && url.compare(0, scheme.size(), scheme) == 0) return true;
-    return false;
-}
-
-}  // namespace
 
 void checkAboutPanel(CourseCheck& check) {
     if (!check.root()) return;
@@ -40,10 +31,10 @@ void checkAboutPanel(CourseCheck& check) {
         if (url == check.pack().settings.end())
             check.add(link.control.name, 0,
                       std::string("opens the setting ") + link.setting + ", which the pack lacks");
-        else if (!isWebAddress(url->second))
+        else if (std::string why = webAddressFault(url->second); !why.empty())
             check.add(link.control.name, 0,
-                      std::string("opens the setting ") + link.setting + " = '" + url->second +
-                          "', which is no http or https address");
+                      std::string("opens the setting ") + link.setting + " = '" + shownAddress(url->second) +
+                          "', which the player does not open: " + why);
     }
 }
 

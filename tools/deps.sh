@@ -12,7 +12,7 @@ packages=(
   pocketsphinx pocketsphinx-en-us libpocketsphinx-dev libsphinxbase-dev
   fonts-sil-andika hunspell hunspell-en-gb pulseaudio pulseaudio-utils
   xvfb xdotool x11-apps imagemagick python3 sox
-  librsvg2-bin desktop-file-utils appstream man-db dpkg-dev file
+  librsvg2-bin desktop-file-utils appstream man-db dpkg-dev file lintian
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs every test (unit tests, scripted runs of the player, the real window
-# under Xvfb); then the audio tests under ThreadSanitizer, and the two fuzz
+# under Xvfb); then the audio tests under ThreadSanitizer, and the fuzz
 # targets (clang, libFuzzer) for LP_FUZZ_SECONDS each (default 30; 0 skips).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,12 +21,14 @@ cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_TSAN=ON -DLP_BENCH=
 cmake --build "$tsan" -j"$jobs" --target lp_audio_tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$tsan/tests/lp_audio_tests" --gtest_brief=1
 
-# libFuzzer on the pack loader and the script reader, a short fixed time each.
+# libFuzzer on the pack loader, the stage it builds and the script reader, a
+# short fixed time each; the headless microphone's target is built, and run
+# by hand (fuzz/mic_fuzz.cpp).
 fuzz_seconds=${LP_FUZZ_SECONDS:-30}
 if ((fuzz_seconds > 0)); then
   fuzz=${build}-fuzz
   CC=clang CXX=clang++ cmake -S . -B "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_SANITIZE=ON -DLP_FUZZ=ON \
     -DLP_BENCH=OFF -DLP_WINDOWED=OFF >/dev/null
-  cmake --build "$fuzz" -j"$jobs" --target fuzz_pack_loader fuzz_script
+  cmake --build "$fuzz" -j"$jobs" --target fuzz_pack_loader fuzz_stage fuzz_script fuzz_mic
   ASAN_OPTIONS=detect_leaks=1 fuzz/run.sh "$fuzz" "$fuzz_seconds"
 fi

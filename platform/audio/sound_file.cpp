@@ -3,8 +3,19 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace lp::audio {
+
+namespace {
+
+// The steps in which damage is searched past: a FLAC block is commonly 4,096
+// frames, so the search ends on the block after the damage.
+constexpr std::int64_t kProbeFrames = 4096;
+
+SNDFILE* handle(void* f) { return static_cast<SNDFILE*>(f); }
+
+}  // namespace
 
 std::unique_ptr<SoundFile> SoundFile::open(const std::string& path, std::string& error) {
     SF_INFO info{};
@@ -28,29 +39,36 @@ std::unique_ptr<SoundFile> SoundFile::open(const std::string& path, std::string&
 }
 
 SoundFile::~SoundFile() {
-    if (file_) sf_close(static_cast<SNDFILE*>(file_));
+    if (file_) sf_close(handle(file_));
 }
+
+std::vector<SoundDamage> SoundFile::takeDamage() { return std::exchange(damage_, {}); }
 
 bool SoundFile::seek(std::int64_t frame) {
     frame = std::clamp<std::int64_t>(frame, 0, frames_);
-    if (frame == pos_) return true;
+    if (frame == pos_ && pos_ >= silentUntil_) return true;
+    silentUntil_ = 0;
     if (frame >= frames_) {
         pos_ = frames_;  // nothing left to read; no need to ask the decoder
         return true;
     }
-    if (sf_seek(static_cast<SNDFILE*>(file_), frame, SEEK_SET) < 0) {
-        error_ = "cannot seek in " + path_ + ": " + sf_strerror(static_cast<SNDFILE*>(file_));
+    pos_ = frame;
+    if (file_ && sf_seek(handle(file_), frame, SEEK_SET) == frame) return true;
+    // The decoder stops at damage and keeps refusing: a fresh one may land
+    // on the frame, or else past the damage around it.
+    if (reopenAt(frame)) return true;
+    if (!file_) {
         pos_ = frames_;
         return false;
     }
-    pos_ = frame;
+    silentUntil_ = nextGood(frame);
+    damage_.push_back({frame, silentUntil_});
     return true;
 }
 
-std::size_t SoundFile::read(Frame* out, std::size_t n) {
-    if (pos_ >= frames_ || n == 0) return 0;
-    n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n), frames_ - pos_));
-    auto* f = static_cast<SNDFILE*>(file_);
+std::int64_t SoundFile::readFile(Frame* out, std::size_t n) {
+    if (!file_) return 0;
+    auto* f = handle(file_);
     sf_count_t got = 0;
     if (channels_ == 2) {
         // Frame is two packed floats: read straight into it.
@@ -65,13 +83,87 @@ std::size_t SoundFile::read(Frame* out, std::size_t n) {
             out[i].r = channels_ == 1 ? s[0] : s[1];
         }
     }
-    if (got <= 0) {
-        if (sf_error(f) != SF_ERR_NO_ERROR) error_ = "cannot decode " + path_ + ": " + sf_strerror(f);
+    return got;
+}
+
+std::size_t SoundFile::read(Frame* out, std::size_t n) {
+    if (pos_ >= frames_ || n == 0) return 0;
+    n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n), frames_ - pos_));
+    if (pos_ < silentUntil_) {
+        n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n), silentUntil_ - pos_));
+        std::fill(out, out + n, Frame{});
+        pos_ += static_cast<std::int64_t>(n);
+        return n;
+    }
+    std::int64_t got = readFile(out, n);
+    if (got > 0) {
+        pos_ += got;
+        return static_cast<std::size_t>(got);
+    }
+    // Short of the frames the header promises: damage, or a file cut short.
+    if (!file_) {
         pos_ = frames_;
         return 0;
     }
-    pos_ += got;
-    return static_cast<std::size_t>(got);
+    std::int64_t at = pos_;
+    silentUntil_ = nextGood(at);
+    damage_.push_back({at, silentUntil_});
+    if (!file_) {
+        pos_ = frames_;
+        return 0;
+    }
+    return read(out, n);
+}
+
+// Opens the file afresh standing on `frame`; false when that frame cannot
+// be sought to. The file stays closed only when it no longer opens.
+bool SoundFile::reopenAt(std::int64_t frame) {
+    if (file_) sf_close(handle(file_));
+    SF_INFO info{};
+    file_ = sf_open(path_.c_str(), SFM_READ, &info);
+    if (!file_) {
+        error_ = "cannot open " + path_ + " again: " + sf_strerror(nullptr);
+        return false;
+    }
+    return sf_seek(handle(file_), frame, SEEK_SET) == frame;
+}
+
+bool SoundFile::decodesAt(std::int64_t frame) {
+    if (!reopenAt(frame)) return false;
+    probe_.resize(static_cast<std::size_t>(kProbeFrames));
+    std::int64_t want = std::min(kProbeFrames, frames_ - frame);
+    return readFile(probe_.data(), static_cast<std::size_t>(want)) == want;
+}
+
+// The first frame after `from` where a block decodes, the file left open
+// on it; frames_ when none does. Steps that double from one block find the
+// end of the damage in a few dozen tries however long it runs; halving the
+// last step then finds it to the block. (A good stretch shorter than a
+// step, between two damaged ones, may be passed over.)
+std::int64_t SoundFile::nextGood(std::int64_t from) {
+    std::int64_t bad = from, good = frames_;
+    for (std::int64_t step = kProbeFrames;; step *= 2) {
+        std::int64_t at = std::min(from + step, frames_ - 1);
+        if (at <= bad) break;
+        if (decodesAt(at)) {
+            good = at;
+            break;
+        }
+        if (!file_) return frames_;
+        bad = at;
+    }
+    if (good == frames_) return frames_;
+    while (good - bad > kProbeFrames) {
+        std::int64_t mid = bad + (good - bad) / 2;
+        if (decodesAt(mid))
+            good = mid;
+        else if (!file_)
+            return frames_;
+        else
+            bad = mid;
+    }
+    if (!reopenAt(good)) return file_ ? nextGood(good) : frames_;
+    return good;
 }
 
 }  // namespace lp::audio

@@ -1,7 +1,10 @@
 #pragma once
 // Streaming decode of one sound file with libsndfile: opened once, seeked to
 // a frame, then read a chunk at a time as stereo float frames. A long track
-// is never decoded whole: only the chunk being read is in memory.
+// is never decoded whole: only the chunk being read is in memory. A file
+// damaged in the middle plays on: the decoder stops at the damage, so the
+// reader opens the file afresh past it, at the first block that decodes,
+// and reads silence in between, so that what follows keeps its time.
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +15,13 @@ namespace lp::audio {
 
 struct Frame {
     float l = 0, r = 0;
+};
+
+// Damage met while reading: the frames from `at` up to `resumed` could not
+// be decoded and read as silence (`resumed` is frames() when nothing after
+// `at` decodes).
+struct SoundDamage {
+    std::int64_t at = 0, resumed = 0;
 };
 
 class SoundFile {
@@ -29,21 +39,30 @@ public:
     // Moves to a frame (sample-accurate); past the end reads nothing.
     bool seek(std::int64_t frame);
     // Reads up to n frames as stereo (mono is doubled, channels past the
-    // second are dropped). Returns the frames read: 0 at the end or on a
-    // read error (error() then says what failed).
+    // second are dropped). Returns the frames read: 0 at the end, or when
+    // the file can no longer be opened (error() then says what failed).
     std::size_t read(Frame* out, std::size_t n);
     const std::string& error() const { return error_; }
+    // The damage met since the last call, in the order it was met.
+    std::vector<SoundDamage> takeDamage();
 
 private:
     SoundFile() = default;
+    std::int64_t readFile(Frame* out, std::size_t n);
+    std::int64_t nextGood(std::int64_t from);
+    bool reopenAt(std::int64_t frame);
+    bool decodesAt(std::int64_t frame);
     void* file_ = nullptr;  // SNDFILE*
     std::int64_t frames_ = 0;
     std::int64_t pos_ = 0;
     int channels_ = 0;
     int rate_ = 0;
+    std::int64_t silentUntil_ = 0;  // damage being read as silence, up to here
     std::vector<float> scratch_;
+    std::vector<Frame> probe_;
     std::string path_;
     std::string error_;
+    std::vector<SoundDamage> damage_;
 };
 
 }  // namespace lp::audio

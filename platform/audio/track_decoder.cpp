@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace lp::audio {
@@ -117,7 +118,9 @@ void TrackDecoder::open(Job& job) {
     if (!job.file->seek(fileFrame)) {
         error("sound " + v.soundId + ": " + job.file->error());
         job.done = true;
+        return;
     }
+    reportDamage(job);
     v.origin.store(origin, std::memory_order_relaxed);  // published by the first push
 }
 
@@ -137,6 +140,23 @@ void TrackDecoder::fill(Job& job) {
             return;
         }
         v.ring.push(chunk_.data(), got);
+        reportDamage(job);
+    }
+}
+
+// A damaged stretch reads as silence and the track plays on after it; the
+// line comes as the damage is decoded, a little before it would be heard.
+void TrackDecoder::reportDamage(Job& job) {
+    for (const SoundDamage& d : job.file->takeDamage()) {
+        auto seconds = [](std::int64_t frame) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(frame) / kRate);
+            return std::string(text);
+        };
+        const Voice& v = *job.voice;
+        error("sound " + v.soundId + ": " + v.path + " is damaged at " + seconds(d.at) +
+              (d.resumed < job.file->frames() ? "; it plays on from " + seconds(d.resumed)
+                                              : "; it stays silent to its end"));
     }
 }
 

@@ -52,6 +52,7 @@ private:
     };
     void open(Job& job);
     void fill(Job& job);
+    void reportDamage(Job& job);
     void error(std::string line);
 
     const Mixer& mixer_;

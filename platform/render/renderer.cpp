@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iostream>
 
 #include "platform/render/fonts.h"
 #include "runtime/tween.h"
@@ -82,6 +83,10 @@ double deviceScale(cairo_t* cr) {
     cairo_get_matrix(cr, &m);
     return std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
 }
+
+// The largest glyph drawn: past FreeType's 65,535 pixels the font fails,
+// and the cairo context with it, so that nothing after it would be drawn.
+constexpr double kTextPixelsMax = 32768;
 
 const Clip* childAtDepth(const Clip& c, int depth) {
     const auto& kids = c.children();
@@ -552,6 +557,7 @@ void Renderer::drawGraphic(cairo_t* cr, const Graphic& g, double alpha) {
         cairo_surface_destroy(out);
     } else {
         const auto& t = std::get<TextGraphic>(g);
+        if (!drawable(cr, &t, t.style.size)) return;
         PangoLayout* layout = layoutFor(&t, t.text, t.style, t.style.width, deviceScale(cr));
         paint(cr, t.style.colour, alpha);
         cairo_move_to(cr, 0, 0);
@@ -559,10 +565,31 @@ void Renderer::drawGraphic(cairo_t* cr, const Graphic& g, double alpha) {
     }
 }
 
+// A text whose glyphs would pass kTextPixelsMax on the device is left out,
+// with one line the first time.
+bool Renderer::drawable(cairo_t* cr, const void* text, double size) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double px = size * std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
+    if (px <= kTextPixelsMax) return true;
+    if (tooLarge_.insert(text).second) {
+        std::string line = "a text of size " + std::to_string(static_cast<long long>(std::lround(size))) +
+                           " scaled to " + std::to_string(static_cast<long long>(std::lround(px))) +
+                           " pixels is not drawn; text is drawn up to " +
+                           std::to_string(static_cast<long long>(kTextPixelsMax)) + " pixels";
+        if (warning_)
+            warning_(line);
+        else
+            std::cerr << "lessonplayer: warning: " << line << '\n';
+    }
+    return false;
+}
+
 void Renderer::drawField(cairo_t* cr, const Clip& field, double alpha) {
     const SymbolDef& def = field.def();
     const std::string& text = field.text();
     const TextStyle& style = def.field.style;
+    if (!drawable(cr, &def.field, style.size)) return;
     double w = style.width, h = style.height;
     if (def.field.background && w > 0 && h > 0) {
         cairo_rectangle(cr, 0, 0, w, h);

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/render/images.h"
 #include "runtime/colour_transform.h"
@@ -68,8 +69,12 @@ public:
     void render(const Stage& stage, cairo_surface_t* surface);
 
     void setEdit(const EditView& e) { edit_ = e; }
-    // Where the line about a picture that does not decode goes (ImageStore).
-    void setWarning(ImageStore::Warning w) { images_.setWarning(std::move(w)); }
+    // Where the line about a picture that does not decode goes (ImageStore),
+    // and the one about a text too large to draw.
+    void setWarning(ImageStore::Warning w) {
+        warning_ = w;
+        images_.setWarning(std::move(w));
+    }
     const EditView& edit() const { return edit_; }
 
     // The byte offset in a text field's text nearest to a point of the
@@ -109,6 +114,9 @@ private:
     const PackDef& pack_;
     PangoContext* text_ = nullptr;
     ImageStore images_;
+    ImageStore::Warning warning_;
+    std::unordered_set<const void*> tooLarge_;  // texts warned about
+    bool drawable(cairo_t* cr, const void* text, double size);
     std::unordered_map<const void*, std::unique_ptr<Layout>> layouts_;
     std::unordered_map<const Clip*, std::unique_ptr<Composite>> composites_;
     std::size_t keptBudget_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/printable.h"
+
 namespace lp {
 
 namespace {
@@ -44,9 +46,10 @@ bool TextEdit::eraseSelection() {
 }
 
 bool TextEdit::insert(std::string_view typed) {
+    // Pasted text may be any bytes; the field holds UTF-8 only.
     std::string clean;
     clean.reserve(typed.size());
-    for (char c : typed) {
+    for (char c : validUtf8(typed)) {
         if (c == '\r' || c == '\n' || c == '\t')
             clean += ' ';
         else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)

@@ -11,10 +11,10 @@
 #include "platform/render/renderer.h"
 #include "platform/script/event_json.h"
 #include "platform/sdl/display_loss.h"
-#include "platform/sdl/web_address.h"
 #include "platform/sdl/window_destroyed.h"
 #include "platform/sdl/window_open.h"
 #include "platform/sdl/windowed_player_impl.h"
+#include "runtime/web_address.h"
 
 namespace lp {
 
@@ -47,8 +47,8 @@ void WindowedPlayer::Impl::openUrl(std::string_view url, std::string_view target
     trace(events::openUrl(url, target));
     if (exitRequested_) return;
     std::string address(url);
-    if (!isWebAddress(address)) {
-        contentWarning("not opening " + address + ": only http and https addresses are opened");
+    if (std::string why = webAddressFault(address); !why.empty()) {
+        contentWarning("not opening " + shownAddress(address) + ": " + why);
         return;
     }
     // The browser opens the page in a new window or tab of its own.

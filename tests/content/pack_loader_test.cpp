@@ -442,6 +442,41 @@ std::string symbolChain(int count, bool closed) {
     return nlohmann::json{{"symbols", symbols}}.dump();
 }
 
+// Symbols d0 .. d`levels` for lesson.json, each placing `width` children of
+// the one before (d0 places none): on one frame all together, or each on a
+// frame of its own so that only one stands at a time.
+std::string fanOut(int levels, int width, bool together) {
+    nlohmann::json symbols = {{"d0", nlohmann::json::object()}};
+    for (int level = 1; level <= levels; ++level) {
+        nlohmann::json items = nlohmann::json::array();
+        for (int i = 0; i < width; ++i)
+            items.push_back({{"child", "c" + std::to_string(i)},
+                             {"symbol", "d" + std::to_string(level - 1)},
+                             {"frames", together ? 1 : i + 1}});
+        symbols["d" + std::to_string(level)] = {{"frames", width}, {"items", items}};
+    }
+    return nlohmann::json{{"symbols", symbols}}.dump();
+}
+
+// A symbol "wide" of nine children of one with 9,999 empty children, and
+// one of a symbol with `rest` empty children: 1 + 90,000 + 1 + rest clips.
+std::string wideSymbol(int rest) {
+    auto leaves = [](int n) {
+        nlohmann::json items = nlohmann::json::array();
+        for (int i = 0; i < n; ++i) items.push_back({{"child", "c" + std::to_string(i)}, {"symbol", "d0"}});
+        return items;
+    };
+    nlohmann::json wide = nlohmann::json::array();
+    for (int i = 0; i < 9; ++i) wide.push_back({{"child", "g" + std::to_string(i)}, {"symbol", "box"}});
+    wide.push_back({{"child", "r"}, {"symbol", "rest"}});
+    return nlohmann::json{{"symbols",
+                           {{"d0", nlohmann::json::object()},
+                            {"box", {{"items", leaves(9999)}}},
+                            {"rest", {{"items", leaves(rest)}}},
+                            {"wide", {{"items", wide}}}}}}
+        .dump();
+}
+
 // `count` empty clips named z0 .. for lesson.json.
 std::string manySymbols(int count) {
     nlohmann::json symbols = nlohmann::json::object();
@@ -481,8 +516,24 @@ std::function<void(const fs::path&)> cut(const std::string& file, std::size_t by
     };
 }
 
+// Zeroes the middle fifth of a file.
+std::function<void(const fs::path&)> zeroMiddle(const std::string& file) {
+    return [=](const fs::path& dir) {
+        std::string all = readFile(dir / file);
+        std::fill(all.begin() + static_cast<std::ptrdiff_t>(all.size() * 2 / 5),
+                  all.begin() + static_cast<std::ptrdiff_t>(all.size() * 3 / 5), '\0');
+        writeFile(dir / file, all);
+    };
+}
+
 std::function<void(const fs::path&)> copyIn(const fs::path& from, const std::string& to) {
     return [=](const fs::path& dir) { fs::copy_file(from, dir / to); };
+}
+
+// The fixture's FLAC tone as sounds/bad.flac, its middle fifth zeroed.
+void damagedFlac(const fs::path& dir) {
+    copyIn(fs::path(LP_FIXTURES) / "sounds" / "tone.flac", "sounds/bad.flac")(dir);
+    zeroMiddle("sounds/bad.flac")(dir);
 }
 
 const std::vector<Broken>& brokenPacks() {
@@ -819,6 +870,14 @@ const std::vector<Broken>& brokenPacks() {
          .file = "pack.json",
          .edit = R"({"include": ["../lesson.json"]})",
          .want = {"pack.json", "", 0, R"(include[0]: "../lesson.json" leaves the pack's folder)"}},
+        {.name = "PictureLinkedIntoTheSystemFonts",
+         .file = "lesson.json",
+         .edit = ballImage(R"({"file": "images/font.png"})"),
+         .prepare =
+             [](const fs::path& dir) {
+                 fs::create_symlink("/usr/share/fonts/truetype/andika/Andika-Regular.ttf", dir / "images" / "font.png");
+             },
+         .want = {"lesson.json", "ball", 0, R"("images/font.png" leaves the pack's folder through a symbolic link)"}},
         {.name = "SymbolicLinkOutOfThePack",
          .file = "lesson.json",
          .edit = ballImage(R"({"file": "images/out.png"})"),
@@ -911,6 +970,14 @@ const std::vector<Broken>& brokenPacks() {
          .file = "lesson.json",
          .edit = symbolChain(9000, false),
          .want = {"lesson.json", "n8899", 0, "items[0].symbol: nesting deeper than 100 levels of children"}},
+        {.name = "TenChildrenTenLevelsDeep",
+         .file = "lesson.json",
+         .edit = fanOut(10, 10, true),
+         .want = {"lesson.json", "", 0, "symbol d5 would make 111111 clips; at most 100000"}},
+        {.name = "ClipsOneBeyondTheBound",
+         .file = "lesson.json",
+         .edit = wideSymbol(9999),
+         .want = {"lesson.json", "", 0, "symbol wide would make 100001 clips; at most 100000"}},
         {.name = "LongSymbolCycle",
          .file = "lesson.json",
          .edit = symbolChain(9000, true),
@@ -939,6 +1006,10 @@ const std::vector<Broken>& brokenPacks() {
          .file = "lesson.json",
          .edit = R"({"symbols": {"caption": {"text": ")" + std::string(10001, 'x') + "\"}}}",
          .want = {"lesson.json", "caption", 0, "text: a text of 10001 bytes; a text holds at most 10000"}},
+        {.name = "SettingTooLong",
+         .file = "pack.json",
+         .edit = R"({"settings": {"quizAnswer1": ")" + std::string(100000, 'y') + "\"}}",
+         .want = {"pack.json", "", 0, "settings.quizAnswer1: a text of 100000 bytes; a text holds at most 10000"}},
         {.name = "PictureOfTooManyPixels",
          .file = "lesson.json",
          .edit = ballImage(R"({"file": "images/huge.png"})"),
@@ -957,6 +1028,13 @@ const std::vector<Broken>& brokenPacks() {
                  cut("sounds/cut.flac", 0)(dir);
              },
          .want = {"pack.json", "", 0, R"(sounds.cut: "sounds/cut.flac" is cut short)"}},
+        {.name = "SoundDamagedInTheMiddle",
+         .file = "pack.json",
+         .edit = R"({"sounds": {"bad": "sounds/bad.flac"}})",
+         .prepare = damagedFlac,
+         .want = {"pack.json", "", 0,
+                  R"(sounds.bad: "sounds/bad.flac" is damaged: its first bad frame lies at sample frame )"},
+         .pictures = lp::PictureCheck::Decode},
         {.name = "SoundShorterThanItsTimeline",
          .file = "lesson.json",
          .edit = R"({"symbols": {"track": {"frames": 14, "stops": [14]}}})",
@@ -1022,6 +1100,38 @@ TEST_P(BrokenPack, EndsTheLoadWithItsFault) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenPack, testing::ValuesIn(brokenPacks()),
                          [](const testing::TestParamInfo<Broken>& info) { return info.param.name; });
+
+// An installed pack takes its font from the system's font package: a font
+// (and only a font) may link into /usr/share/fonts.
+TEST(PackLoader, AFontMayLinkToTheSystemsCopy) {
+    TempPack pack;
+    fs::path font = pack.dir() / "fonts" / "Andika-Regular.ttf";
+    fs::remove(font);
+    fs::create_symlink("/usr/share/fonts/truetype/andika/Andika-Regular.ttf", font);
+    auto loaded = lp::loadPack(pack.dir().string());
+    EXPECT_TRUE(std::holds_alternative<PackDef>(loaded)) << describe(loaded);
+}
+
+// The player's load reads a sound's ends only; the course check decodes it
+// whole and finds the damage in its middle.
+TEST(PackLoader, SoundsDamagedInTheMiddleLoadUntilDecodedWhole) {
+    TempPack pack;
+    damagedFlac(pack.dir());
+    pack.patch("pack.json", R"({"sounds": {"bad": "sounds/bad.flac"}})");
+    auto loaded = lp::loadPack(pack.dir().string());
+    EXPECT_TRUE(std::holds_alternative<PackDef>(loaded)) << describe(loaded);
+}
+
+// Clips are counted on the busiest frame: children that never stand
+// together do not add up, and a pack right at the bound loads.
+TEST(PackLoader, CountsTheClipsThatStandAtOnce) {
+    for (const std::string& symbols : {fanOut(10, 10, false), wideSymbol(9998)}) {
+        TempPack pack;
+        pack.patch("lesson.json", symbols);
+        auto loaded = lp::loadPack(pack.dir().string());
+        EXPECT_TRUE(std::holds_alternative<PackDef>(loaded)) << describe(loaded);
+    }
+}
 
 // The player's load reads a picture's header only: a fault past it waits for
 // the picture's first draw, while the course check (Decode) finds it.

@@ -2,9 +2,11 @@
 # The Debian package, end to end: builds it with CPack from this build, checks
 # its control data and files, validates the desktop entry, AppStream data and
 # man page, unpacks it into a scratch root and starts the headless player
-# there. That run hides the source and build trees and the system's fonts, so
-# the installed player must find its pack and fonts from its own place; its
-# picture must match the build tree's player's, pixel for pixel.
+# there, beside a copy of the system's Andika (the package depends on
+# fonts-sil-andika and links its pack's fonts to it). That run hides the
+# source and build trees and the system's fonts, so the installed player must
+# find its pack and fonts from its own place; its picture must match the build tree's player's, pixel for pixel.
+# lintian finds no error and no warning in the package.
 #   bash install_test.sh CPACK BUILD_DIR SOURCE_DIR
 set -euo pipefail
 cpack=$1
@@ -17,7 +19,7 @@ fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
 }
-for tool in dpkg-deb desktop-file-validate appstreamcli man; do
+for tool in dpkg-deb desktop-file-validate appstreamcli man lintian; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (tools/deps.sh installs it)" >&2; exit 1; }
 done
 
@@ -33,9 +35,17 @@ deb=${debs[0]}
 [ "$(dpkg-deb -f "$deb" Package)" = lessonplayer ] || fail "package name $(dpkg-deb -f "$deb" Package)"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version), player $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2-2.0-0 libcairo2 libpango-1.0-0 librsvg2-2 libsndfile1; do
+for lib in libsdl2-2.0-0 libcairo2 libpango-1.0-0 librsvg2-2 libsndfile1 fonts-sil-andika; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
+
+# Debian's own checks: no error and no warning (the informational tags of a
+# sanitizer build, such as its unfortified functions, are not either).
+lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
+if grep -E "^[EW]: " "$work/lintian.log" >"$work/lintian.bad"; then
+  fail "lintian:"
+  sed 's/^/  ! /' "$work/lintian.bad" >&2
+fi
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
@@ -43,9 +53,17 @@ share=$root/usr/share
 for f in usr/bin/lessonplayer usr/share/lessonplayer/course-pack/pack.json \
   usr/share/applications/org.lessonplayer.LessonPlayer.desktop \
   usr/share/metainfo/org.lessonplayer.LessonPlayer.metainfo.xml \
-  usr/share/icons/hicolor/scalable/apps/lessonplayer.svg usr/share/man/man1/lessonplayer.1.gz; do
+  usr/share/icons/hicolor/scalable/apps/lessonplayer.svg usr/share/man/man1/lessonplayer.1.gz \
+  usr/share/doc/lessonplayer/copyright usr/share/doc/lessonplayer/changelog.gz; do
   [ -f "$root/$f" ] || fail "the package has no $f"
 done
+for face in Andika-Regular.ttf Andika-Bold.ttf; do
+  link=$(readlink "$root/usr/share/lessonplayer/course-pack/fonts/$face" || true)
+  [ "$link" = "../../../fonts/truetype/andika/$face" ] || fail "the pack's $face is no link to the system's: ${link:-a file}"
+done
+# The scratch root holds what the dependency installs: Andika.
+mkdir -p "$root/usr/share/fonts/truetype/andika"
+cp /usr/share/fonts/truetype/andika/Andika-*.ttf "$root/usr/share/fonts/truetype/andika/"
 for size in 16 22 24 32 48 64 128 256 512; do
   png=$share/icons/hicolor/${size}x${size}/apps/lessonplayer.png
   # A PNG's width and height are the big-endian words at bytes 16 and 20.

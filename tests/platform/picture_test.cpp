@@ -284,6 +284,15 @@ TEST(Picture, SvgArtIsDrawnSharpAtTheScaleShown) {
 // A picture that passed the pack's header check but does not decode: drawn
 // as nothing, with one line about it however often it is drawn, and the
 // rest of the stage as ever.
+// A 60 x 30 stage drawn three times by one renderer, its warnings kept.
+Surface renderThrice(const PackDef& pack, const Stage& stage, std::vector<std::string>& lines) {
+    Renderer renderer(pack);
+    renderer.setWarning([&](const std::string& line) { lines.push_back(line); });
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 60, 30), cairo_surface_destroy);
+    for (int i = 0; i < 3; ++i) renderer.render(stage, s.get());
+    return s;
+}
+
 TEST(Picture, APictureThatDoesNotDecodeIsLeftOutWithOneWarning) {
     TempDir images;
     std::string dir = writeImages(images);
@@ -291,15 +300,22 @@ TEST(Picture, APictureThatDoesNotDecodeIsLeftOutWithOneWarning) {
     std::ifstream(std::filesystem::path(dir) / "blue.png", std::ios::binary) >> std::noskipws >> png;
     std::ofstream(std::filesystem::path(dir) / "cut.png", std::ios::binary) << png.substr(0, 40);
     std::ofstream(std::filesystem::path(dir) / "cut.svg") << "<svg";
-    for (const char* broken : {"cut.png", "cut.svg"}) {
+    // Entities that would expand to gigabytes: the XML parser stops at them.
+    std::string laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n<!ENTITY a \"lollollollol\">\n";
+    for (char e = 'b'; e <= 'h'; ++e)
+        laughs += std::string("<!ENTITY ") + e + " \"" + [&] {
+            std::string ten;
+            for (int i = 0; i < 10; ++i) ten += std::string("&") + static_cast<char>(e - 1) + ";";
+            return ten;
+        }() + "\">\n";
+    laughs += "]>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><text>&h;</text></svg>\n";
+    std::ofstream(std::filesystem::path(dir) / "laughs.svg") << laughs;
+    for (const char* broken : {"cut.png", "cut.svg", "laughs.svg"}) {
         SCOPED_TRACE(broken);
         Running r(pack({clip("main", {image(5, 5, 10, 10, broken), image(30, 5, 20, 20, "blue.png")})}, 60, 30,
                        {0, 0, 0, 255}, dir));
         std::vector<std::string> lines;
-        Renderer renderer(r.pack);
-        renderer.setWarning([&](const std::string& line) { lines.push_back(line); });
-        Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 60, 30), cairo_surface_destroy);
-        for (int i = 0; i < 3; ++i) renderer.render(*r.stage, s.get());
+        Surface s = renderThrice(r.pack, *r.stage, lines);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(std::string("the picture ") + broken + " does not decode as"), std::string::npos)
             << lines[0];
@@ -307,6 +323,20 @@ TEST(Picture, APictureThatDoesNotDecodeIsLeftOutWithOneWarning) {
         EXPECT_EQ(pixel(s.get(), 10, 10), (Colour{0, 0, 0, 255}));
         EXPECT_EQ(pixel(s.get(), 40, 15), (Colour{0, 0, 255, 255}));
     }
+}
+
+// A text scaled past what a font can be drawn at would leave the drawing
+// context broken: it is left out with one line, and what follows is drawn.
+TEST(Picture, ATextTooLargeToDrawIsLeftOutWithOneWarningAndTheRestIsDrawn) {
+    Item huge{};
+    huge.graphic = TextGraphic{"W", style(80, {0, 0, 0, 255}, 100, 100)};
+    huge = placed(std::move(huge), -100, -100, 1000, 1000);
+    Running r(pack({clip("main", {huge, rect(10, 10, 20, 20, {255, 0, 0, 255})})}, 60, 30, {0, 0, 255, 255}));
+    std::vector<std::string> lines;
+    Surface s = renderThrice(r.pack, *r.stage, lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "a text of size 80 scaled to 80000 pixels is not drawn; text is drawn up to 32768 pixels");
+    EXPECT_EQ(pixel(s.get(), 15, 15), (Colour{255, 0, 0, 255}));
 }
 
 TEST(Picture, RedrawsWhenSomethingVisibleChangedAndOnlyThen) {

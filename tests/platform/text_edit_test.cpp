@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "platform/sdl/letterbox.h"
-#include "platform/sdl/web_address.h"
+#include "runtime/web_address.h"
 
 namespace lp {
 namespace {
@@ -27,6 +27,9 @@ TEST(TextEdit, EditsOnWholeCharacters) {
         {"type at the caret", "cat", 1, 1, [](TextEdit& e) { e.insert("o"); }, "coat", 2, 2},
         {"typing replaces the selection", "cat", 0, 2, [](TextEdit& e) { e.insert("b"); }, "bt", 1, 1},
         {"pasted line breaks become spaces", "", 0, 0, [](TextEdit& e) { e.insert("a\r\nb\tc\x01"); }, "a  b c", 6, 6},
+        {"pasted invalid UTF-8 becomes replacement characters", "", 0, 0,
+         [](TextEdit& e) { e.insert("a\xff\xc3(\xed\xa0\x80\xc3\xa9"); },
+         "a\xef\xbf\xbd\xef\xbf\xbd(\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xc3\xa9", 19, 19},
         {"backspace takes a whole character", "caf\xc3\xa9", 5, 5, [](TextEdit& e) { e.backspace(); }, "caf", 3, 3},
         {"backspace at the start", "ab", 0, 0, [](TextEdit& e) { e.backspace(); }, "ab", 0, 0},
         {"backspace takes the selection", "abcd", 3, 1, [](TextEdit& e) { e.backspace(); }, "ad", 1, 1},
@@ -96,7 +99,7 @@ TEST(Letterbox, FitsTheStageCentredAndMapsBack) {
 
 TEST(WebAddress, OnlyHttpAndHttpsPagesAreOpened) {
     struct Case {
-        const char* url;
+        std::string url;
         bool opened;
     } cases[] = {
         {"https://example.org", true},
@@ -111,6 +114,9 @@ TEST(WebAddress, OnlyHttpAndHttpsPagesAreOpened) {
         {" https://example.org", false},
         {"https://example.org/a b", false},
         {"https://example.org/\n--option", false},
+        {"https://example.org/" + std::string(4096 - 20, 'a'), true},
+        {"https://example.org/" + std::string(4096 - 19, 'a'), false},
+        {"https://example.org/" + std::string(200000, 'a'), false},
     };
     for (const Case& c : cases) EXPECT_EQ(isWebAddress(c.url), c.opened) << c.url;
 }
