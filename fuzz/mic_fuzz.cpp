@@ -1,7 +1,7 @@
 // The headless player's microphone on any file: the input (after its first
 // byte, which picks the capture rate) is the sound file the microphone
 // reads. A capture runs for two seconds of the mix, longer than most of
-// the files, in the blocks the recorder takes. Run by hand:
+// the files, in the blocks the recorder takes. fuzz/run.sh runs it; by hand:
 //   build/fuzz/fuzz_mic -max_total_time=60 CORPUS (seeds: a sound file after
 //   one byte, such as tests/fixtures/sounds/tone.flac). fuzz/cases/mic/
 //   keeps its findings: run the target on each file to replay it.

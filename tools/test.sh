@@ -21,9 +21,8 @@ cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_TSAN=ON -DLP_BENCH=
 cmake --build "$tsan" -j"$jobs" --target lp_audio_tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$tsan/tests/lp_audio_tests" --gtest_brief=1
 
-# libFuzzer on the pack loader, the stage it builds and the script reader, a
-# short fixed time each; the headless microphone's target is built, and run
-# by hand (fuzz/mic_fuzz.cpp).
+# libFuzzer on the pack loader, the stage it builds, the script reader and
+# the headless microphone's file reader, a short fixed time each.
 fuzz_seconds=${LP_FUZZ_SECONDS:-30}
 if ((fuzz_seconds > 0)); then
   fuzz=${build}-fuzz
