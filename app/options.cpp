@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include "platform/audio/buffer_frames.h"
 #include "runtime/playing_speed.h"
 
 #ifndef LP_VERSION
@@ -10,7 +11,7 @@ namespace lp {
 
 const char* usage() {
     return "usage: lessonplayer [--windowed] [--trace] [--script FILE] [--course DIR] [--redraw-every-frame]\n"
-           "                   [--speed 1|0.85|0.7]\n"
+           "                   [--speed 1|0.85|0.7] [--audio-buffer FRAMES]\n"
            "       lessonplayer --headless [--course DIR] [--script FILE] [--audio-out FILE.wav [--audio-float]]\n"
            "                   [--mic-in FILE.wav] [--speed 1|0.85|0.7]\n"
            "       lessonplayer --check-course DIR\n"
@@ -34,6 +35,8 @@ std::string helpText() {
            "  --audio-float         write --audio-out as 32-bit float\n"
            "  --mic-in FILE.wav     the headless microphone's sound\n"
            "  --speed SPEED         play at 1, 0.85 or 0.7 of the normal speed, pitch kept\n"
+           "  --audio-buffer FRAMES frames per sound card buffer, 256 to 8192 (default 512, or\n"
+           "                        LESSONPLAYER_AUDIO_BUFFER); larger for a machine whose sound breaks up\n"
            "  --check-course DIR    check a pack against the content rules, print each breach\n"
            "  --help                print this text\n"
            "  --version             print the version\n"
@@ -80,6 +83,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.audioOut)) return std::nullopt;
         } else if (a == "--mic-in") {
             if (!value(o.micIn)) return std::nullopt;
+        } else if (a == "--audio-buffer") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            o.audioBuffer = parseBufferFrames(v);
+            if (!o.audioBuffer) {
+                error = "--audio-buffer takes a number of frames from 256 to 8192, not " + v;
+                return std::nullopt;
+            }
         } else if (a == "--speed") {
             std::string v;
             if (!value(v)) return std::nullopt;

@@ -1,10 +1,13 @@
 #include "platform/audio/audio_engine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <utility>
 
+#include "platform/audio/buffer_frames.h"
 #include "platform/audio/engine_core.h"
 #include "runtime/playing_speed.h"
 
@@ -64,7 +67,7 @@ bool AudioEngine::Core::init(std::string& error) {
             offset = settings.bufferFrames;
             played = std::make_unique<PlayedClock>(kRate, offset, settings.now);
             played->hold(true);
-            cbState = 0;
+            gate = new CardGate([this](Frame* out, std::size_t n, std::int64_t queued) { renderCard(out, n, queued); });
             break;
         case AudioSettings::Device::Card: {
             micInput = EngineMic::Input::Card;
@@ -150,9 +153,19 @@ std::unique_ptr<AudioEngine> AudioEngine::create(const PackDef& pack, AudioSetti
     return std::unique_ptr<AudioEngine>(new AudioEngine(core));
 }
 
-std::unique_ptr<AudioEngine> createCardAudio(const PackDef& pack, Host& host) {
+std::unique_ptr<AudioEngine> createCardAudio(const PackDef& pack, Host& host, int bufferFrames) {
     AudioSettings s;
     s.device = AudioSettings::Device::Card;
+    s.bufferFrames = bufferFrames;
+    if (!s.bufferFrames) {
+        const char* chosen = std::getenv(kBufferFramesVariable);
+        s.bufferFrames = chosen ? parseBufferFrames(chosen) : kDefaultBufferFrames;
+        if (!s.bufferFrames) {
+            std::cerr << "lessonplayer: " << kBufferFramesVariable << " takes a number of frames from 256 to 8192, not "
+                      << chosen << "; the card gets " << kDefaultBufferFrames << std::endl;
+            s.bufferFrames = kDefaultBufferFrames;
+        }
+    }
     std::string unused;  // a card that fails is not an error: the engine runs silent
     auto engine = AudioEngine::create(pack, std::move(s), unused);
     engine->onMicPermissionRequest([&host] { host.requestMicPermission(); });
@@ -179,8 +192,12 @@ void AudioEngine::sync(const Stage& stage) { core_->sync(stage); }
 void AudioEngine::afterTick(const Stage& stage) { core_->afterTick(stage); }
 void AudioEngine::setMicPermission(MicPermission p) { core_->mic->setPermission(p); }
 void AudioEngine::onMicPermissionRequest(std::function<void()> fn) { core_->mic->onPermissionRequest(std::move(fn)); }
-void AudioEngine::deviceCallback(float* interleaved, std::size_t frames) {
-    core_->deviceCallback(reinterpret_cast<Frame*>(interleaved), frames);
+void AudioEngine::deviceCallback(float* interleaved, std::size_t frames, std::int64_t queued) {
+    auto* out = reinterpret_cast<Frame*>(interleaved);
+    if (core_->gate)
+        core_->gate->pass(out, frames, queued);
+    else
+        std::fill(out, out + frames, Frame{});
 }
 void AudioEngine::serviceDecoder() {
     if (!core_->decoder.threaded()) core_->decoder.service();

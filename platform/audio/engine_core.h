@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "platform/audio/audio_engine.h"
+#include "platform/audio/card_gate.h"
 #include "platform/audio/engine_mic.h"
 #include "platform/audio/engine_sounds.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/played_clock.h"
+#include "platform/audio/pulse_card.h"
 #include "platform/audio/timeline_map.h"
 #include "platform/audio/track_decoder.h"
 #include "platform/audio/wav_out.h"
@@ -27,9 +29,11 @@ namespace lp {
 
 namespace audio {
 inline constexpr std::size_t kRenderChunk = 4096;
-inline constexpr std::size_t kTrackRing = 32768;               // 0.74 s of a track decoded ahead
-inline constexpr std::int64_t kCardFeedAhead = 16384;          // 0.37 s of an on-demand sound asked for ahead
-inline constexpr double kLostAfter = 1.0;                      // a card that takes nothing for this long is lost
+inline constexpr std::size_t kTrackRing = 32768;       // 0.74 s of a track decoded ahead
+inline constexpr std::int64_t kCardFeedAhead = 16384;  // 0.37 s of an on-demand sound asked for ahead
+inline constexpr double kLostAfter = 1.0;              // a card that takes nothing for this long is lost
+inline constexpr double kLostAtStartAfter = 3.0;       // before its first second: a server's sink may still be settling
+inline constexpr double kRetryEvery = 3.0;             // seconds between looks for a lost card
 inline constexpr std::int64_t kMostSilentCatchUp = 2 * kRate;  // frames a silent engine mixes in one go
 }  // namespace audio
 
@@ -38,8 +42,10 @@ using audio::EngineMic;
 using audio::Frame;
 using audio::kCardFeedAhead;
 using audio::kLostAfter;
+using audio::kLostAtStartAfter;
 using audio::kMostSilentCatchUp;
 using audio::kRenderChunk;
+using audio::kRetryEvery;
 using audio::kTrackRing;
 using audio::Mixer;
 using audio::PlaybackImpl;
@@ -51,9 +57,11 @@ using audio::Voice;
 using audio::WavOut;
 
 struct AudioEngine::Core : std::enable_shared_from_this<AudioEngine::Core> {
+    // SDL's audio thread: user is the card's gate, which may outlive the
+    // engine (see card_gate.h).
     static void cardCallback(void* user, Uint8* stream, int len) {
-        static_cast<Core*>(user)->deviceCallback(reinterpret_cast<Frame*>(stream),
-                                                 static_cast<std::size_t>(len) / sizeof(Frame));
+        static_cast<audio::CardGate*>(user)->pass(reinterpret_cast<Frame*>(stream),
+                                                  static_cast<std::size_t>(len) / sizeof(Frame), -1);
     }
 
     enum class Mode { Virtual, Card, External, Silent };
@@ -71,7 +79,7 @@ struct AudioEngine::Core : std::enable_shared_from_this<AudioEngine::Core> {
     void stopFeed(PlaybackImpl& p);
     void sync(const Stage& stage);
     void afterTick(const Stage& stage);
-    void deviceCallback(Frame* out, std::size_t frames);
+    void renderCard(Frame* out, std::size_t frames, std::int64_t queued);
 
     // Inside.
     void report(const std::string& line) { settings.report(line); }
@@ -79,8 +87,12 @@ struct AudioEngine::Core : std::enable_shared_from_this<AudioEngine::Core> {
         if (reported.insert(line).second) report(line);
     }
     bool openCard(std::string& why);
+    bool openSdlCard(std::string& why);
+    void closeCard(bool hung);
     void checkCard();
-    void goSilent(const std::string& why, bool removed);
+    void goSilent(const std::string& why, bool hung);
+    void retryCard();
+    void pauseCard(bool held);
     void send(Command c);
     void flushPending();
     void renderTo(std::int64_t target);
@@ -123,13 +135,21 @@ struct AudioEngine::Core : std::enable_shared_from_this<AudioEngine::Core> {
     double fps = 24;
     TimelineMap timeline{24};
 
-    // The card. The callback runs only while it can move cbState from 0
-    // (idle) to 1 (rendering); 2 means detached: it plays silence.
+    // The card: a PulseAudio stream of our own where SDL plays through a
+    // pulse server (it reports its latency), else SDL's device. Its thread
+    // reaches the engine only through the gate.
     bool sdlAudio = false;
+    bool sdlHung = false;  // a device that never returned: SDL's audio stays up
     SDL_AudioDeviceID device = 0;
-    bool cardHung = false;
-    std::atomic<int> cbState{2};
-    std::int64_t offset = 0;  // the card's stated buffer: how far a silent engine mixes ahead
+    std::unique_ptr<audio::PulseCard> pulse;
+    bool viaPulse = false;            // SDL found a pulse server when its audio started
+    audio::CardGate* gate = nullptr;  // owned, unless a hung card keeps it
+    std::int64_t offset = 0;          // the card's stated buffer: how far a silent engine mixes ahead
+    // A lost card is looked for again every few seconds; its clock then
+    // goes on from the silent clock's place.
+    bool lostCard = false;
+    double retryAt = 0;
+    double clockFloor = 0;
 
     // The clock where nothing is heard.
     double silentBase = 0, silentSince = 0;

@@ -1,0 +1,24 @@
+# The audio engine on a real sound server: a private PulseAudio server is
+# stopped while the engine plays and, after the engine is gone, killed or
+# woken again; the engine's test (built with the address sanitizer) must
+# find its card's thread never running into freed memory, and closing must
+# not wait on the stopped server.
+source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/pulse_server.sh"
+bin=$build/tests/lp_audio_tests
+[ -x "$bin" ] || { echo "skipped: no audio tests built"; exit 0; }
+for what in stopped-then-killed stopped-then-continued lost-then-killed; do
+  start_pulse "$work/pulse-$what" "$work/pulse-$what.log" || { fail "no PulseAudio server started"; break; }
+  set +e
+  LP_SERVER_PID=$pulse_pid LP_SERVER_CASE=$what SDL_AUDIODRIVER=pulseaudio \
+    timeout 60 "$bin" --gtest_filter='SoundServer.*' >"$work/$what.out" 2>&1
+  status=$?
+  set -e
+  kill -CONT "$pulse_pid" 2>/dev/null || true
+  stop_pulse
+  if [ "$status" != 0 ] || ! grep -q "PASSED.*1 test" "$work/$what.out"; then
+    fail "$what: the engine's test ended with status $status"
+    sed 's/^/  ! /' "$work/$what.out" | tail -30 >&2
+  fi
+done
+finish
