@@ -45,9 +45,9 @@ public:
     // Seconds since the card last took a buffer, not counting holds (a card
     // that stops taking buffers has been lost).
     double quietFor();
-    // The card has taken a second of sound: past its start (a sound server
+    // The card has taken a quarter second of sound: past its start (a sound server
     // may sit on its first buffers while its sink settles).
-    bool steady() const { return taken_.load(std::memory_order_relaxed) >= rate_; }
+    bool steady() const { return taken_.load(std::memory_order_relaxed) >= rate_ / 4; }
 
 private:
     struct Anchor {
