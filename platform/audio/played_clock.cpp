@@ -21,17 +21,35 @@ PlayedClock::PlayedClock(int rate, std::int64_t statedLatency, Now now)
 void PlayedClock::took(std::int64_t start, std::int64_t frames, std::int64_t queued) {
     double t = now_();
     if (queued >= 0)
-        latency_.store(queued, std::memory_order_relaxed);
+        latency_.store(smoothed(t, start, queued), std::memory_order_relaxed);
     else if (!measured_)
         measure(t, start);
     taken_.fetch_add(frames, std::memory_order_relaxed);
     std::int64_t latency = latency_.load(std::memory_order_relaxed);
     std::uint32_t s = seq_.fetch_add(1, std::memory_order_acquire);  // odd: being written
     heard_.store(start - latency, std::memory_order_relaxed);
-    frames_.store(frames, std::memory_order_relaxed);
+    // A card that reports its queue is taken at its word: the time runs on
+    // through everything it holds (a pulse server asks for its sound in
+    // bursts far apart at a long latency). Else at most to the next buffer.
+    frames_.store(queued >= 0 ? frames + queued : frames, std::memory_order_relaxed);
     time_.store(t, std::memory_order_relaxed);
     valid_.store(true, std::memory_order_relaxed);
     seq_.store(s + 2, std::memory_order_release);
+}
+
+// A server's figure jumps about as it asks for sound in bursts and dates
+// its timing now and then; the frame heard runs on at the card's steady
+// rate. So the line through the latest reports (the median of where each
+// puts the frame heard at time 0) gives the latency now.
+std::int64_t PlayedClock::smoothed(double t, std::int64_t start, std::int64_t queued) {
+    reported_[next_++ % reported_.size()] = static_cast<double>(start - queued) - t * rate_;
+    std::size_t n = std::min(next_, reported_.size());
+    std::array<double, kReports> sorted{};
+    std::copy_n(reported_.begin(), n, sorted.begin());
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(n / 2),
+                     sorted.begin() + static_cast<std::ptrdiff_t>(n));
+    double heard = sorted[n / 2] + t * rate_;
+    return start - static_cast<std::int64_t>(std::lround(heard));
 }
 
 void PlayedClock::measure(double t, std::int64_t start) {

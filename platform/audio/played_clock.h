@@ -67,6 +67,10 @@ private:
         std::int64_t start;
     };
     void measure(double t, std::int64_t start);
+    std::int64_t smoothed(double t, std::int64_t start, std::int64_t queued);
+    static constexpr std::size_t kReports = 63;  // the latest reports the latency is drawn from
+    std::array<double, kReports> reported_{};
+    std::size_t next_ = 0;
     std::array<Take, 4096> takes_{};  // the first second's takes (64-frame buffers: 690)
     std::size_t count_ = 0;
     std::int64_t early_ = 0;

@@ -26,7 +26,7 @@ public:
     // total latency of kTargetBuffers of them. Null, with why set, when no
     // server answers. Starts paused.
     static std::unique_ptr<PulseCard> open(int bufferFrames, CardGate* gate, std::string& why);
-    static constexpr int kTargetBuffers = 4;
+    static constexpr int kTargetBuffers = 2;
     ~PulseCard();  // stops and joins its thread
     // Asks the thread to end and waits for it up to `seconds`; false if it
     // did not end (it is stuck in the sound system: abandon the card).
