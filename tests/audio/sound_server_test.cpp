@@ -77,6 +77,48 @@ TEST(SoundServer, TheCardIsClosedInOrderWhateverTheServerDoes) {
     std::this_thread::sleep_for(1s);
 }
 
+// A server that dies and comes back: the engine goes on without sound on
+// its own clock, looks for the card every few seconds, and plays again on
+// the new server from the clock's place, the clock never going back.
+TEST(SoundServer, AServerThatComesBackIsPlayedOnAgain) {
+    const char* pid = env("LP_SERVER_PID");
+    const char* restart = env("LP_SERVER_RESTART");  // a shell command that starts it again and prints its pid
+    if (!pid || !restart) GTEST_SKIP() << "no sound server of the test's own";
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(writeSound(dir.file("n.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, noise(2 * 44100 * 4, 7)));
+    AudioSettings s;
+    s.device = AudioSettings::Device::Card;
+    Rig rig(dir, 24, {{"n.wav", 96, false}}, std::move(s));
+    Clock& clock = rig.engine->clock();
+    play(rig, 3);
+    ASSERT_EQ(kill(std::stoi(pid), SIGKILL), 0);
+    play(rig, 1);
+    ASSERT_TRUE(rig.engine->silent());
+    ASSERT_EQ(rig.reports.size(), 1u);
+    EXPECT_NE(rig.reports[0].find("removed"), std::string::npos) << rig.reports[0];
+
+    FILE* started = popen(restart, "r");
+    ASSERT_NE(started, nullptr);
+    int again = 0;
+    EXPECT_EQ(fscanf(started, "%d", &again), 1);
+    pclose(started);
+    double before = clock.seconds(), last = before;
+    for (int i = 0; i < 800 && rig.engine->silent(); ++i) {  // at most 8 s
+        play(rig, 0.01);
+        double t = clock.seconds();
+        EXPECT_GE(t, last);
+        last = t;
+    }
+    EXPECT_FALSE(rig.engine->silent()) << "the card was not found again";
+    ASSERT_EQ(rig.reports.size(), 2u);
+    EXPECT_NE(rig.reports[1].find("is back"), std::string::npos) << rig.reports[1];
+    double back = clock.seconds();
+    play(rig, 1);
+    EXPECT_GE(back, last);
+    EXPECT_NEAR(clock.seconds() - back, 1, 0.1) << "the clock does not run on the card again";
+    if (again > 0) kill(again, SIGTERM);
+}
+
 // The sound heard against the frame shown, on the server: a track of clicks
 // every quarter second plays while the ticks follow the clock; the
 // server's monitor is recorded, each chunk dated from the record stream's

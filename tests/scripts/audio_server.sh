@@ -21,6 +21,22 @@ for what in stopped-then-killed stopped-then-continued lost-then-killed; do
     sed 's/^/  ! /' "$work/$what.out" | tail -30 >&2
   fi
 done
+# A server killed and started again on the same socket: played on again.
+start_pulse "$work/pulse-back" "$work/pulse-back.log" || fail "no PulseAudio server started"
+if [ -n "${pulse_pid:-}" ]; then
+  restart="bash -c 'source $tests/scripts/pulse_server.sh; start_pulse $work/pulse-back $work/pulse-back.log >/dev/null && echo \$pulse_pid'"
+  set +e
+  LP_SERVER_PID=$pulse_pid LP_SERVER_RESTART=$restart SDL_AUDIODRIVER=pulseaudio \
+    timeout 60 "$bin" --gtest_filter='SoundServer.AServerThatComesBack*' >"$work/back.out" 2>&1
+  status=$?
+  set -e
+  if [ "$status" != 0 ] || ! grep -q "PASSED.*1 test" "$work/back.out"; then
+    fail "a server that came back: the engine's test ended with status $status"
+    sed 's/^/  ! /' "$work/back.out" | grep -v "^  ! *#" | tail -15 >&2
+  fi
+  pulse_pid=""
+fi
+
 # The sound heard against the clock the picture follows, at the server's
 # default latency and three others: each click within 5 ms.
 start_pulse "$work/pulse-offset" "$work/pulse-offset.log" || fail "no PulseAudio server started"
