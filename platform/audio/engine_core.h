@@ -32,8 +32,10 @@ inline constexpr std::size_t kRenderChunk = 4096;
 inline constexpr std::size_t kTrackRing = 32768;       // 0.74 s of a track decoded ahead
 inline constexpr std::int64_t kCardFeedAhead = 16384;  // 0.37 s of an on-demand sound asked for ahead
 inline constexpr double kLostAfter = 1.0;              // a card that takes nothing for this long is lost
-inline constexpr double kLostAtStartAfter = 3.0;       // before its first quarter second: a server's sink may still be settling
-inline constexpr double kRetryEvery = 3.0;             // seconds between looks for a lost card
+// Before its first quarter second a card may be lost for longer: a sound
+// server's sink may still be settling on a new stream.
+inline constexpr double kLostAtStartAfter = 3.0;
+inline constexpr double kRetryEvery = 3.0;                     // seconds between looks for a lost card
 inline constexpr std::int64_t kMostSilentCatchUp = 2 * kRate;  // frames a silent engine mixes in one go
 }  // namespace audio
 
