@@ -131,7 +131,9 @@ void AudioEngine::Core::goSilent(const std::string& why, bool hung) {
     bool wasHeld = played->held();
     closeCard(hung && mode == Mode::Card);  // an external device has no thread of its own
     decoder.stopThread();
-    lostCard = mode == Mode::Card;
+    // A card that ended is looked for again; a hung one is not: opening a
+    // stream on a server that stopped answering would hang the player too.
+    lostCard = mode == Mode::Card && !hung;
     mode = Mode::Silent;
     silentBase = t;
     silentSince = settings.now();
