@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
 #ifdef LP_HAVE_WINDOW
     lp::WindowedPlayer player(
         pack, {opts->windowed, opts->trace, opts->script, lp::expectedWarningOf, opts->redrawEveryFrame}, std::cout);
-    auto audio = lp::createCardAudio(pack, player.host());
+    auto audio = lp::createCardAudio(pack, player.host(), opts->audioBuffer);
     lp::Stage stage(pack, player.host());
     lp::installSections(stage);
     stage.setPlayingSpeed(opts->speed);

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include "platform/audio/buffer_frames.h"
 #include "runtime/playing_speed.h"
 
 #ifndef LP_VERSION
@@ -14,7 +15,7 @@ const std::string& usage() {
         return "usage: lessonplayer [--windowed] [--trace] [--script FILE] [--course DIR] [--redraw-every-frame]\n"
                "                   [--speed " +
                speeds +
-               "]\n"
+               "] [--audio-buffer FRAMES]\n"
                "       lessonplayer --headless [--course DIR] [--script FILE] [--audio-out FILE.wav [--audio-float]]\n"
                "                   [--mic-in FILE.wav] [--speed " +
                speeds +
@@ -44,6 +45,8 @@ std::string helpText() {
            "  --speed SPEED         play at " +
            kPlayingSpeedChoices +
            " of the normal speed, pitch kept\n"
+           "  --audio-buffer FRAMES frames per sound card buffer, 256 to 8192 (default 512, or\n"
+           "                        LESSONPLAYER_AUDIO_BUFFER); larger for a machine whose sound breaks up\n"
            "  --check-course DIR    check a pack against the content rules, print each breach\n"
            "  --help                print this text\n"
            "  --version             print the version\n"
@@ -90,6 +93,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.audioOut)) return std::nullopt;
         } else if (a == "--mic-in") {
             if (!value(o.micIn)) return std::nullopt;
+        } else if (a == "--audio-buffer") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            o.audioBuffer = parseBufferFrames(v);
+            if (!o.audioBuffer) {
+                error = "--audio-buffer takes a number of frames from 256 to 8192, not " + v;
+                return std::nullopt;
+            }
         } else if (a == "--speed") {
             std::string v;
             if (!value(v)) return std::nullopt;

@@ -16,7 +16,8 @@ struct Options {
     bool audioFloat = false;        // --audio-out as 32-bit float instead of 16-bit PCM
     bool redrawEveryFrame = false;  // the windowed player's drawing baseline, for benchmarks
     std::string micIn;
-    double speed = 1;  // --speed: the timeline's playing speed
+    double speed = 1;     // --speed: the timeline's playing speed
+    int audioBuffer = 0;  // --audio-buffer: frames per card buffer; 0: the environment's or the default
     bool help = false;
     bool version = false;
 };

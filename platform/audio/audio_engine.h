@@ -89,9 +89,11 @@ public:
     // Called whenever the system's code requests the permission.
     void onMicPermissionRequest(std::function<void()> fn);
 
-    // External devices: take the next frames of the mix, as SDL's callback
-    // does; and, since no decode thread runs for them, fill the track rings.
-    void deviceCallback(float* interleaved, std::size_t frames);
+    // External devices: take the next frames of the mix, as a card's thread
+    // does (queued: the frames taken before these that are not yet heard,
+    // where the device can say, else -1); and, since no decode thread runs
+    // for them, fill the track rings.
+    void deviceCallback(float* interleaved, std::size_t frames, std::int64_t queued = -1);
     void serviceDecoder();
 
     // Frames mixed so far.
@@ -115,7 +117,9 @@ private:
 //   hooks.clock = &engine->clock();
 //   hooks.afterTick = [&] { engine->afterTick(stage); };
 //   hooks.sync = [&] { engine->sync(stage); };
-std::unique_ptr<AudioEngine> createCardAudio(const PackDef& pack, Host& host);
+// bufferFrames: frames per card buffer; 0 takes LESSONPLAYER_AUDIO_BUFFER,
+// or 512 without it.
+std::unique_ptr<AudioEngine> createCardAudio(const PackDef& pack, Host& host, int bufferFrames = 0);
 
 // The first frame of the mix that tick n reaches: floor(n * 44100 / fps).
 std::int64_t framesAtTick(std::int64_t n, double fps);

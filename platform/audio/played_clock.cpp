@@ -6,7 +6,7 @@
 namespace lp::audio {
 
 namespace {
-constexpr double kMeasureFor = 0.5;  // seconds of takes that show the queue's depth (a card 0.1 % off: 0.5 ms)
+constexpr double kMeasureFor = 1.0;  // seconds of takes that show the queue's depth
 }
 
 PlayedClock::PlayedClock(int rate, std::int64_t statedLatency, Now now)
@@ -18,26 +18,63 @@ PlayedClock::PlayedClock(int rate, std::int64_t statedLatency, Now now)
 // A sequence lock without fences: the writer's first step is an acquiring
 // read-modify-write, so its stores cannot move above it; the reader's last
 // step is a releasing one (adding nothing), so its loads cannot move below.
-void PlayedClock::took(std::int64_t start, std::int64_t frames) {
+void PlayedClock::took(std::int64_t start, std::int64_t frames, std::int64_t queued) {
     double t = now_();
-    if (takes_ == 0) {
-        firstTake_ = t;
-        firstStart_ = start;
-    }
-    if (t - firstTake_ <= kMeasureFor) {
-        // Taken beyond what has played since the first take (whose frames
-        // the empty card began to play at once): what waits in the queue.
-        auto ahead = start - firstStart_ - static_cast<std::int64_t>(std::floor((t - firstTake_) * rate_));
-        deepest_ = std::max(deepest_, ahead);
-        if (++takes_ >= 2) latency_.store(deepest_, std::memory_order_relaxed);
-    }
+    if (queued >= 0)
+        latency_.store(smoothed(t, start, queued), std::memory_order_relaxed);
+    else if (!measured_)
+        measure(t, start);
+    taken_.fetch_add(frames, std::memory_order_relaxed);
     std::int64_t latency = latency_.load(std::memory_order_relaxed);
     std::uint32_t s = seq_.fetch_add(1, std::memory_order_acquire);  // odd: being written
     heard_.store(start - latency, std::memory_order_relaxed);
-    frames_.store(frames, std::memory_order_relaxed);
+    // A card that reports its queue is taken at its word: the time runs on
+    // through everything it holds (a pulse server asks for its sound in
+    // bursts far apart at a long latency). Else at most to the next buffer.
+    frames_.store(queued >= 0 ? frames + queued : frames, std::memory_order_relaxed);
     time_.store(t, std::memory_order_relaxed);
     valid_.store(true, std::memory_order_relaxed);
     seq_.store(s + 2, std::memory_order_release);
+}
+
+// A server's figure jumps about as it asks for sound in bursts and dates
+// its timing now and then; the frame heard runs on at the card's steady
+// rate. So the line through the latest reports (the median of where each
+// puts the frame heard at time 0) gives the latency now.
+std::int64_t PlayedClock::smoothed(double t, std::int64_t start, std::int64_t queued) {
+    reported_[next_++ % reported_.size()] = static_cast<double>(start - queued) - t * rate_;
+    std::size_t n = std::min(next_, reported_.size());
+    std::array<double, kReports> sorted{};
+    std::copy_n(reported_.begin(), n, sorted.begin());
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(n / 2),
+                     sorted.begin() + static_cast<std::ptrdiff_t>(n));
+    double heard = sorted[n / 2] + t * rate_;
+    return start - static_cast<std::int64_t>(std::lround(heard));
+}
+
+void PlayedClock::measure(double t, std::int64_t start) {
+    if (count_ < takes_.size()) takes_[count_++] = Take{t, start};
+    const Take first = takes_[0];
+    if (t - first.time <= kMeasureFor && count_ < takes_.size()) {
+        // Until the second is over: the most taken beyond the time elapsed.
+        early_ =
+            std::max(early_, start - first.start - static_cast<std::int64_t>(std::floor((t - first.time) * rate_)));
+        if (count_ >= 2) latency_.store(early_, std::memory_order_relaxed);
+        return;
+    }
+    // The card's own rate from the second half, and the queue as the most
+    // any take ran ahead of that line drawn from the first take.
+    const Take last = takes_[count_ - 1];
+    std::size_t half = 0;
+    while (half + 1 < count_ && takes_[half].time - first.time < (last.time - first.time) / 2) ++half;
+    double span = last.time - takes_[half].time;
+    double rate = span > 0 ? static_cast<double>(last.start - takes_[half].start) / span : rate_;
+    double deepest = 0;
+    for (std::size_t i = 0; i < count_; ++i)
+        deepest = std::max(deepest,
+                           static_cast<double>(takes_[i].start - first.start) - rate * (takes_[i].time - first.time));
+    latency_.store(static_cast<std::int64_t>(std::lround(deepest)), std::memory_order_relaxed);
+    measured_ = true;
 }
 
 PlayedClock::Anchor PlayedClock::anchor() const {

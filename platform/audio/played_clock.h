@@ -6,11 +6,16 @@
 // slow that runs against the system clock, the ticks it drives stay where
 // the sound is.
 //
-// How far the card plays behind what it takes is measured, not assumed: a
-// card fills its queue when it starts, so over its first half second the most it
-// has taken beyond the time elapsed since its first buffer is the depth of
-// that queue. Sound servers often hold several of the stated buffers.
+// How far the card plays behind what it takes: where the sound system
+// reports the frames it holds (a pulse server does), that figure, buffer
+// by buffer. Where it cannot, it is measured from the takes' timing over
+// the card's first second: a card started empty fills its queue at once,
+// then takes at its own rate, so the queue is how far the takes ran ahead
+// of the line the steady second half of that second draws. A card whose
+// crystal runs fast or slow at first draws its own line and shows no queue
+// it does not have. Sound servers often hold several of the stated buffers.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -26,8 +31,9 @@ public:
     PlayedClock(int rate, std::int64_t statedLatency, Now now);
 
     // The card's thread: it has just taken frames [start, start + frames)
-    // of the mix.
-    void took(std::int64_t start, std::int64_t frames);
+    // of the mix; queued: the frames taken before them and not yet heard,
+    // if the sound system said (else -1).
+    void took(std::int64_t start, std::int64_t frames, std::int64_t queued = -1);
     // Frames between taking a frame and hearing it, as measured so far.
     std::int64_t latency() const { return latency_.load(std::memory_order_relaxed); }
 
@@ -39,6 +45,9 @@ public:
     // Seconds since the card last took a buffer, not counting holds (a card
     // that stops taking buffers has been lost).
     double quietFor();
+    // The card has taken a quarter second of sound: past its start (a sound server
+    // may sit on its first buffers while its sink settles).
+    bool steady() const { return taken_.load(std::memory_order_relaxed) >= rate_ / 4; }
 
 private:
     struct Anchor {
@@ -53,16 +62,26 @@ private:
     std::atomic<std::int64_t> latency_;
     Now now_;
     // The card's thread only: the measurement of its queue.
-    double firstTake_ = 0;
-    std::int64_t firstStart_ = 0;
-    std::int64_t deepest_ = 0;
-    int takes_ = 0;
+    struct Take {
+        double time;
+        std::int64_t start;
+    };
+    void measure(double t, std::int64_t start);
+    std::int64_t smoothed(double t, std::int64_t start, std::int64_t queued);
+    static constexpr std::size_t kReports = 63;  // the latest reports the latency is drawn from
+    std::array<double, kReports> reported_{};
+    std::size_t next_ = 0;
+    std::array<Take, 4096> takes_{};  // the first second's takes (64-frame buffers: 690)
+    std::size_t count_ = 0;
+    std::int64_t early_ = 0;
+    bool measured_ = false;
     // A sequence lock over the anchor: odd while the card's thread writes.
     mutable std::atomic<std::uint32_t> seq_{0};
     std::atomic<std::int64_t> heard_{0};
     std::atomic<std::int64_t> frames_{0};
     std::atomic<double> time_{0};
     std::atomic<bool> valid_{false};
+    std::atomic<std::int64_t> taken_{0};
 
     // Main thread only.
     double last_ = 0;

@@ -25,6 +25,9 @@ public:
     double timelineSeconds(double played) const {
         return static_cast<double>(tick0_) / fps_ + (played - static_cast<double>(out0_) / kRate) * speed_;
     }
+    // Tick 0 begins at mix frame `frame` (a card that played before the
+    // timeline started).
+    void startAt(std::int64_t frame) { out0_ = frame; }
     // From tick n on, the timeline runs at `speed`.
     void setSpeed(double speed, std::int64_t n) {
         out0_ = frameAtTick(n);

@@ -95,3 +95,22 @@ TEST(CommandLine, HelpAndManPageDescribeEveryOption) {
     }
     EXPECT_EQ(optionsIn(lp::usage()), inMan) << "the man page names an option the player does not take";
 }
+
+TEST(CommandLine, AudioBufferTakesWholeFramesFrom256To8192) {
+    struct Case {
+        const char* value;
+        int frames;  // 0: refused
+    };
+    for (const Case& c : {Case{"256", 256}, Case{"4096", 4096}, Case{"8192", 8192}, Case{"255", 0}, Case{"8193", 0},
+                          Case{"512.5", 0}, Case{"-512", 0}, Case{"lots", 0}, Case{"99999999999", 0}}) {
+        std::string error;
+        auto o = lp::parseOptions({"--audio-buffer", c.value}, error);
+        if (c.frames) {
+            ASSERT_TRUE(o) << c.value << ": " << error;
+            EXPECT_EQ(o->audioBuffer, c.frames) << c.value;
+        } else {
+            EXPECT_FALSE(o) << c.value;
+            EXPECT_NE(error.find("--audio-buffer"), std::string::npos) << error;
+        }
+    }
+}

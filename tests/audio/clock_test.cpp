@@ -7,6 +7,7 @@
 #include <cmath>
 #include <deque>
 
+#include "platform/audio/played_clock.h"
 #include "tests/audio/audio_rig.h"
 #include "tests/audio/counting_sound.h"
 
@@ -111,6 +112,34 @@ TEST(MasterClock, StandsStillWhileHeldAndNeverGoesBack) {
     }
     EXPECT_NEAR(last, before + 1, 0.03);
     EXPECT_TRUE(rig.reports.empty()) << "a hold is not a lost card";
+}
+
+}  // namespace
+}  // namespace lp::test
+
+namespace lp::test {
+namespace {
+
+// A card that starts empty, fills a queue of four buffers at once, and
+// takes 4 % fast through its first second (its crystal settling) before it
+// runs true: what it took early was played, not queued, so the latency the
+// clock counts is the three buffers waiting behind the one it sounds.
+TEST(MasterClock, ACardFastAtFirstShowsNoQueueItDoesNotHave) {
+    constexpr int kBuffer = 512;
+    constexpr int kQueue = 4;
+    double now = 0;
+    audio::PlayedClock played(44100, kBuffer, [&now] { return now; });
+    std::int64_t start = 0;
+    double heardAt = 0;  // when the card sounds the frame it takes next
+    for (int k = 0; k < kQueue; ++k, start += kBuffer) played.took(start, kBuffer);
+    while (now < 3) {
+        double rate = now < 1 ? 44100 * 1.04 : 44100;
+        heardAt += kBuffer / rate;
+        now = heardAt;
+        played.took(start, kBuffer);
+        start += kBuffer;
+    }
+    EXPECT_NEAR(static_cast<double>(played.latency()), 3 * 512, 512 / 4);
 }
 
 }  // namespace

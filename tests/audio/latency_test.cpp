@@ -18,6 +18,10 @@ struct Card {
     int takes;   // frames per buffer it takes
     int stated;  // the buffer the engine is told about
     int queue;   // buffers it holds before the one it plays: its real latency
+    // The queue is full of silence when it starts (a sound server written
+    // to before the clock began), and the card reports it, as a pulse
+    // server does; else it starts empty and says nothing.
+    bool fullAtStart = false;
 };
 
 class Latency : public testing::TestWithParam<Card> {};
@@ -38,8 +42,11 @@ TEST_P(Latency, TheSampleHeardIsTheFrameShownWithinFiveMilliseconds) {
     Clock& clock = rig.engine->clock();
 
     // Buffer k (mix frames [k, k + 1) * takes) is taken at (k - queue) *
-    // takes / 44100 and heard from k * takes / 44100.
+    // takes / 44100 and heard from k * takes / 44100; a card full at its
+    // start takes it at k * takes / 44100 and sounds it a queue later.
     const int b = card.takes;
+    const std::int64_t ahead = card.fullAtStart ? static_cast<std::int64_t>(card.queue) * b : 0;
+    const int lead = card.fullAtStart ? 0 : card.queue;
     std::int64_t taken = 0;
     std::deque<std::pair<std::int64_t, std::vector<float>>> recent;
     std::vector<float> buffer(static_cast<std::size_t>(2 * b));
@@ -48,11 +55,11 @@ TEST_P(Latency, TheSampleHeardIsTheFrameShownWithinFiveMilliseconds) {
     int checks = 0, checksAfterJump = 0;
     for (int display = 1; display <= static_cast<int>(kSeconds * 60); ++display) {
         double t = display / 60.0;
-        while (static_cast<double>(taken - card.queue) * b / 44100 <= t) {
-            now = std::max(0.0, static_cast<double>(taken - card.queue) * b / 44100);
+        while (static_cast<double>(taken - lead) * b / 44100 <= t) {
+            now = std::max(0.0, static_cast<double>(taken - lead) * b / 44100);
             rig.engine->serviceDecoder();
             std::int64_t start = rig.engine->mixPosition();
-            rig.engine->deviceCallback(buffer.data(), static_cast<std::size_t>(b));
+            rig.engine->deviceCallback(buffer.data(), static_cast<std::size_t>(b), card.fullAtStart ? ahead : -1);
             recent.emplace_back(start, buffer);
             if (recent.size() > static_cast<std::size_t>(card.queue + 4)) recent.pop_front();
             ++taken;
@@ -72,7 +79,7 @@ TEST_P(Latency, TheSampleHeardIsTheFrameShownWithinFiveMilliseconds) {
         // latency and a tick: the old voice was already in the card.
         if (jumped && t < kJumpAt + 0.5) continue;
 
-        auto heard = static_cast<std::int64_t>(std::floor(t * 44100));
+        auto heard = static_cast<std::int64_t>(std::floor(t * 44100)) - ahead;
         for (auto& [start, samples] : recent) {
             if (heard < start || heard >= start + b) continue;
             auto i = static_cast<std::size_t>(2 * (heard - start));
@@ -97,10 +104,13 @@ INSTANTIATE_TEST_SUITE_P(Cards, Latency,
                                          Card{4096, 4096, 1}, Card{8192, 8192, 1},
                                          // A sound server holding four buffers behind a stated one,
                                          // and a card that takes less than it was told.
-                                         Card{512, 512, 4}, Card{512, 2048, 1}),
+                                         Card{512, 512, 4}, Card{512, 2048, 1},
+                                         // Full of silence when it starts, as a sound server is.
+                                         Card{512, 512, 8, true}, Card{4096, 4096, 2, true}),
                          [](const testing::TestParamInfo<Card>& info) {
                              return "takes" + std::to_string(info.param.takes) + "_stated" +
-                                    std::to_string(info.param.stated) + "_queue" + std::to_string(info.param.queue);
+                                    std::to_string(info.param.stated) + "_queue" + std::to_string(info.param.queue) +
+                                    (info.param.fullAtStart ? "_full" : "");
                          });
 
 }  // namespace
