@@ -209,7 +209,19 @@ Loudness normalise(Sound& s, double targetLufs, double maxTruePeakDb) {
     ebur128_state* st = ebur128_init(1, static_cast<unsigned long>(s.rate), EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
     if (!st) throw std::runtime_error("the loudness meter could not start");
     std::unique_ptr<ebur128_state*, void (*)(ebur128_state**)> guard(&st, ebur128_destroy);
-    if (ebur128_add_frames_float(st, s.samples.data(), s.samples.size()) != EBUR128_SUCCESS)
+    // The integrated loudness is measured over blocks of 400 ms: a sound
+    // shorter than one ("Good.") is measured as a listener meets it, inside
+    // a block padded with the silence round it.
+    const auto block = static_cast<std::size_t>(0.4 * s.rate) + 1;
+    std::vector<float> padded;
+    const std::vector<float>* measured = &s.samples;
+    if (s.samples.size() < block) {
+        padded.assign(block, 0.0f);
+        std::copy(s.samples.begin(), s.samples.end(),
+                  padded.begin() + static_cast<std::ptrdiff_t>((block - s.samples.size()) / 2));
+        measured = &padded;
+    }
+    if (ebur128_add_frames_float(st, measured->data(), measured->size()) != EBUR128_SUCCESS)
         throw std::runtime_error("the loudness meter failed");
     Loudness out;
     double peak = 0;

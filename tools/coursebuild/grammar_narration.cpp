@@ -20,7 +20,6 @@ namespace gr = lp::grammar;
 namespace {
 
 // The narrator, and the lines that bring a slide's repeat lines round again.
-constexpr const char* kNarrator = "slt";
 constexpr std::array<const char*, 2> kRoundLeadIns{"Now listen again, and repeat.", "Once more. Listen and repeat."};
 // Seconds: before the first line of a stretch and kept clear before its
 // end; after a narration line; a repeat gap is the repeated line's length
@@ -72,7 +71,7 @@ std::vector<NarrationTrack> recordNarration(const std::vector<GrammarTopic>& top
     // Every line once, in the narrator's voice.
     std::vector<ClipRequest> requests;
     std::map<std::string, std::size_t> indexOf;
-    const Voice* voice = findVoice(kNarrator);
+    const Voice* voice = findVoice(kNarratorVoice);
     auto request = [&](const std::string& where, const std::string& text) {
         auto [it, fresh] = indexOf.try_emplace(text, requests.size());
         if (fresh)
@@ -83,7 +82,7 @@ std::vector<NarrationTrack> recordNarration(const std::vector<GrammarTopic>& top
     for (const GrammarTopic& t : topics)
         for (const GrammarSlide& s : t.slides)
             for (const NarrationLine& n : s.narration) request(t.file.string() + ":" + std::to_string(n.line), n.text);
-    const std::vector<fs::path> files = ClipCache(build.cache, build.festival, build.jobs).prepare(requests, stats);
+    const std::vector<fs::path> files = ClipCache(build.cache, build.engines, build.jobs).prepare(requests, stats);
     std::vector<long long> samples;
     for (const fs::path& f : files) samples.push_back(clipSamples(f));
     auto gapAfter = [&](std::size_t clip, bool repeat) {
