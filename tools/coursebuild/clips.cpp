@@ -27,7 +27,7 @@ namespace {
 
 // Raise this whenever the way a clip is made changes in a way that the
 // settings below do not capture, so that every cached clip is made again.
-constexpr int kSynthesisVersion = 4;  // 4: the neural voices
+constexpr int kSynthesisVersion = 4;  // 4: the neural voices, peaks limited
 
 std::string processingSettings() {
     using namespace layout;
@@ -139,7 +139,7 @@ Sound ClipCache::make(const ClipRequest& r, Workers& engines, bool& limited, std
         }
     }
     if (s.seconds() < 0.2) throw std::runtime_error("no speech found in it");
-    limited = normalise(s, kTargetLufs, kMaxTruePeakDb).limited;
+    limited = level(s, kTargetLufs, kMaxTruePeakDb).limited;
     return s;
 }
 
