@@ -51,7 +51,9 @@ same_as_first half
 
 # The models from a folder of their own, with no way to download: the same pack.
 mkdir "$work/models" "$work/empty"
-find -L "$downloads" -name '*.onnx' -o -name '*.onnx.json' | while read -r f; do ln -sf "$(readlink -f "$f")" "$work/models/"; done
+find -L "$downloads" -name '*.onnx' -o -name '*.onnx.json' | while read -r f; do
+  ln -sf "$(readlink -f "$f")" "$work/models/$(basename "$f")"
+done
 HF_HUB_OFFLINE=1 build folder 2 --voices "$work/models" --voice-downloads "$work/empty"
 same_as_first folder
 
@@ -59,8 +61,11 @@ if HF_HUB_OFFLINE=1 "$coursebuild" --course "$course" --out "$work/none" --cache
   --festival "$festival" --voices "$work/empty" --voice-downloads "$work/empty" 2>"$work/none.err"; then
   fail "a build without its voice models succeeded"
 fi
-[ "$(wc -l <"$work/none.err")" -eq 1 ] && grep -q "voice model en_GB-cori-high: not in $work/empty, and not to be had" \
-  "$work/none.err" || fail "no models: $(cat "$work/none.err")"
+# Beside the mini course's own warnings, the one line of the error.
+grep -v 'warning:' "$work/none.err" >"$work/none.error" || true
+[ "$(wc -l <"$work/none.error")" -eq 1 ] &&
+  grep -q "^coursebuild: voice model en_GB-cori-high: not in $work/empty, and not to be had" "$work/none.error" ||
+  fail "no models: $(cat "$work/none.err")"
 
 if "$coursebuild" --course "$course" --out "$work/bad" --cache "$work/bad.cache" --fonts "$fonts" --jobs 0 \
   2>"$work/bad.err"; then
