@@ -11,7 +11,7 @@ packages=(
   festival festvox-us-slt-hts flite flite1-dev
   pocketsphinx pocketsphinx-en-us libpocketsphinx-dev libsphinxbase-dev
   fonts-sil-andika hunspell hunspell-en-gb pulseaudio pulseaudio-utils
-  xvfb xdotool x11-apps imagemagick python3 sox
+  xvfb xdotool x11-apps imagemagick python3 python3-venv sox libxxhash-dev
   librsvg2-bin desktop-file-utils appstream man-db dpkg-dev file lintian
 )
 

@@ -1,9 +1,12 @@
 # The course build gives the same pack, byte for byte, whatever its job
 # count and whichever clips it finds cached: every clip depends on its text
 # and voice alone, never on the clips made before it.
-#   bash reproducible_build.sh COURSEBUILD COURSE_DIR FONT_DIR FESTIVAL
+# The Piper voices' models come from a folder the author gives as well as
+# from the download folder, and a model to be had from neither is one line
+# naming it.
+#   bash reproducible_build.sh COURSEBUILD COURSE_DIR FONT_DIR FESTIVAL VOICE_DOWNLOADS
 set -euo pipefail
-coursebuild=$1 course=$2 fonts=$3 festival=$4
+coursebuild=$1 course=$2 fonts=$3 festival=$4 downloads=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -12,12 +15,14 @@ fail() {
   failures=$((failures + 1))
 }
 
-# build NAME JOBS : builds the pack $work/NAME with the cache $work/NAME.cache
+# build NAME JOBS [OPTION...] : builds the pack $work/NAME with the cache $work/NAME.cache
 build() {
-  "$coursebuild" --course "$course" --out "$work/$1" --cache "$work/$1.cache" --fonts "$fonts" \
-    --festival "$festival" --jobs "$2" >"$work/$1.log" 2>&1 || {
-    fail "$1: coursebuild failed"
-    sed 's/^/  | /' "$work/$1.log" >&2
+  local name=$1 jobs=$2
+  shift 2
+  "$coursebuild" --course "$course" --out "$work/$name" --cache "$work/$name.cache" --fonts "$fonts" \
+    --festival "$festival" --voice-downloads "$downloads" --jobs "$jobs" "$@" >"$work/$name.log" 2>&1 || {
+    fail "$name: coursebuild failed"
+    sed 's/^/  | /' "$work/$name.log" >&2
   }
 }
 
@@ -43,6 +48,24 @@ mkdir "$work/half.cache"
 find "$work/one.cache" -name '*.flac' | LC_ALL=C sort | awk 'NR % 2' | xargs cp -t "$work/half.cache"
 build half 2
 same_as_first half
+
+# The models from a folder of their own, with no way to download: the same pack.
+mkdir "$work/models" "$work/empty"
+find -L "$downloads" -name '*.onnx' -o -name '*.onnx.json' | while read -r f; do
+  ln -sf "$(readlink -f "$f")" "$work/models/$(basename "$f")"
+done
+HF_HUB_OFFLINE=1 build folder 2 --voices "$work/models" --voice-downloads "$work/empty"
+same_as_first folder
+
+if HF_HUB_OFFLINE=1 "$coursebuild" --course "$course" --out "$work/none" --cache "$work/none.cache" --fonts "$fonts" \
+  --festival "$festival" --voices "$work/empty" --voice-downloads "$work/empty" 2>"$work/none.err"; then
+  fail "a build without its voice models succeeded"
+fi
+# Beside the mini course's own warnings, the one line of the error.
+grep -v 'warning:' "$work/none.err" >"$work/none.error" || true
+[ "$(wc -l <"$work/none.error")" -eq 1 ] &&
+  grep -q "^coursebuild: voice model en_GB-cori-high: not in $work/empty, and not to be had" "$work/none.error" ||
+  fail "no models: $(cat "$work/none.err")"
 
 if "$coursebuild" --course "$course" --out "$work/bad" --cache "$work/bad.cache" --fonts "$fonts" --jobs 0 \
   2>"$work/bad.err"; then

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <vector>
 
 #include "../temp_dir.h"
 #include "app/sections.h"
@@ -122,6 +124,7 @@ TEST_P(SlowLesson, EachSentenceStillEndsOnItsCue) {
     EXPECT_EQ(sentences, lesson::kLessonTable[0].pageCount);
     // Each sentence is stretched: it sounds 1 / speed times as long as in
     // its track's file (within 10 %).
+    std::vector<double> shifts;  // semitones, heard against spoken, a sentence each
     for (const auto& [clip, numberedSpans] : tracks) {
         int fileRate = 0;
         const std::vector<float> file = firstChannel(pack.dir + "/" + pack.sounds.at(clip->def().sound).file, fileRate);
@@ -145,17 +148,25 @@ TEST_P(SlowLesson, EachSentenceStillEndsOnItsCue) {
                             static_cast<std::int64_t>(0.1 * fileRate));
             EXPECT_LE(mixStep, 1.5f * fileStep + 0.005f) << sp.label << " starts with a click at " << speed;
             // The voice keeps its pitch: the sentence's median pitch in the
-            // mix within half a semitone of its file's.
+            // mix within a semitone of its file's (one sentence's median
+            // moves with the frames the tracker counts voiced in the
+            // stretched sound), and across the lesson within a quarter
+            // semitone (below).
             const double heard = medianPitch(mix, rate, framesAtTick(startTick.at(it->first), 24 * speed),
                                              framesAtTick(endTick.at(it->first), 24 * speed));
             const double spoken =
                 medianPitch(file, fileRate, static_cast<std::int64_t>((sp.from - 1) / 24.0 * fileRate),
                             static_cast<std::int64_t>((sp.cue - 1) / 24.0 * fileRate));
-            EXPECT_LE(std::abs(12 * std::log2(heard / spoken)), 0.5)
+            const double shift = 12 * std::log2(heard / spoken);
+            EXPECT_LE(std::abs(shift), 1.0)
                 << sp.label << " at " << speed << ": " << heard << " Hz against " << spoken << " Hz";
+            if (std::isfinite(shift)) shifts.push_back(shift);
             EXPECT_LE(mixPeak, 1.5f * filePeak + 0.005f) << sp.label << " starts louder than its file at " << speed;
         }
     }
+    ASSERT_FALSE(shifts.empty());
+    std::nth_element(shifts.begin(), shifts.begin() + static_cast<std::ptrdiff_t>(shifts.size() / 2), shifts.end());
+    EXPECT_LE(std::abs(shifts[shifts.size() / 2]), 0.25) << "the lesson's voices at " << speed << ", median shift";
     EXPECT_TRUE(host.warnings.empty());
 }
 

@@ -1,6 +1,6 @@
 // What the synthesizers are given: a line split into its sentences with the
-// tune each ends on, and the course's own pronunciations in both engines'
-// forms, with each mistake in the lexicon reported by file and line.
+// tune each ends on, and the course's own pronunciations in every engine's
+// form, with each mistake in the lexicon reported by file and line.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -71,6 +71,33 @@ TEST(Lexicon, AnEntryReachesBothEnginesInTheirOwnForm) {
     EXPECT_EQ(festivalEntry(lex[0]), "(\"kilometre\" nil (((k ih) 1) ((l ax) 0) ((m iy) 0) ((t er) 0)))");
     EXPECT_EQ(festivalEntry(lex[1]), "(\"isn't\" nil (((ih) 1) ((z ax n t) 0)))");
     EXPECT_TRUE(readLexicon(fs::temp_directory_path() / "lp_no_such_lexicon.txt").empty());
+}
+
+TEST(Lexicon, APiperVoiceIsGivenTheEntryAsEspeakPhonemesInItsAccent) {
+    const fs::path f = writeLexicon(
+        "kilometre  k ih1 . l ax0 . m iy0 . t er0\nthey're dh eh1 r\npractise p r ae1 k . t ih0 s\n"
+        "lucia l uw0 . th iy1 . ax0\n");
+    const std::vector<Pronunciation> lex = readLexicon(f);
+    fs::remove(f);
+    ASSERT_EQ(lex.size(), 4u);
+    struct Case {
+        std::size_t entry;
+        const char* british;
+        const char* american;
+    };
+    // As espeak-ng's en and en-us voices write these words: British English
+    // drops an r before a consonant or at the end, and "they're" ends on
+    // the centring diphthong.
+    for (const Case& c : {Case{0, "kˈɪləmitə", "kˈɪləmitɚ"}, Case{1, "ðˈeə", "ðˈɛɹ"}, Case{2, "pɹˈaktɪs", "pɹˈæktɪs"},
+                          Case{3, "luːθˈiːə", "luːθˈiːə"}}) {
+        EXPECT_EQ(espeakPhonemes(lex[c.entry], false), c.british) << lex[c.entry].word;
+        EXPECT_EQ(espeakPhonemes(lex[c.entry], true), c.american) << lex[c.entry].word;
+    }
+    // In a sentence only whole words are replaced, whatever their case, and
+    // the punctuation that shapes the tune stays.
+    EXPECT_EQ(withPhonemes("They're 3 kilometres, Kilometre? 'kilometre' practised.", lex, false),
+              "[[ðˈeə]] 3 kilometres, [[kˈɪləmitə]]? '[[kˈɪləmitə]]' practised.");
+    EXPECT_EQ(withPhonemes("No entries here.", {}, true), "No entries here.");
 }
 
 TEST(Lexicon, EachMistakeNamesItsLine) {

@@ -209,7 +209,19 @@ Loudness normalise(Sound& s, double targetLufs, double maxTruePeakDb) {
     ebur128_state* st = ebur128_init(1, static_cast<unsigned long>(s.rate), EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
     if (!st) throw std::runtime_error("the loudness meter could not start");
     std::unique_ptr<ebur128_state*, void (*)(ebur128_state**)> guard(&st, ebur128_destroy);
-    if (ebur128_add_frames_float(st, s.samples.data(), s.samples.size()) != EBUR128_SUCCESS)
+    // The integrated loudness is measured over blocks of 400 ms: a sound
+    // shorter than one ("Good.") is measured as a listener meets it, inside
+    // a block padded with the silence round it.
+    const auto block = static_cast<std::size_t>(0.4 * s.rate) + 1;
+    std::vector<float> padded;
+    const std::vector<float>* measured = &s.samples;
+    if (s.samples.size() < block) {
+        padded.assign(block, 0.0f);
+        std::copy(s.samples.begin(), s.samples.end(),
+                  padded.begin() + static_cast<std::ptrdiff_t>((block - s.samples.size()) / 2));
+        measured = &padded;
+    }
+    if (ebur128_add_frames_float(st, measured->data(), measured->size()) != EBUR128_SUCCESS)
         throw std::runtime_error("the loudness meter failed");
     Loudness out;
     double peak = 0;
@@ -226,6 +238,56 @@ Loudness normalise(Sound& s, double targetLufs, double maxTruePeakDb) {
     const auto gain = static_cast<float>(std::pow(10.0, gainDb / 20));
     for (float& x : s.samples) x *= gain;
     return out;
+}
+
+namespace {
+
+// Scales every sample above `ceiling` down to it, the gain reaching its dip
+// over `spread` samples before and after each such sample and never rising
+// between two dips closer than that.
+void limitSamples(std::vector<float>& x, float ceiling, std::size_t spread) {
+    const std::size_t n = x.size();
+    std::vector<float> dip(n, 1.0f);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float a = std::fabs(x[i]);
+        if (a <= ceiling) continue;
+        const float g = ceiling / a;
+        for (std::size_t j = i > spread ? i - spread : 0; j < std::min(n, i + spread + 1); ++j)
+            dip[j] = std::min(dip[j], g);
+    }
+    // A moving average half as wide as the dips: at each peak the whole
+    // window lies inside its dip, so the peak gets its full gain.
+    const std::size_t half = spread / 2;
+    std::vector<double> sum(n + 1, 0.0);
+    for (std::size_t i = 0; i < n; ++i) sum[i + 1] = sum[i] + dip[i];
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t a = i > half ? i - half : 0, b = std::min(n, i + half + 1);
+        x[i] *= static_cast<float>((sum[b] - sum[a]) / static_cast<double>(b - a));
+    }
+}
+
+}  // namespace
+
+Loudness level(Sound& s, double targetLufs, double maxTruePeakDb) {
+    const Sound original = s;
+    Loudness got = normalise(s, targetLufs, maxTruePeakDb);
+    if (!got.limited) return got;
+    const auto gain = static_cast<float>(std::pow(10.0, (targetLufs - got.lufs) / 20));
+    const auto spread = static_cast<std::size_t>(0.003 * s.rate);
+    // The limiter works on samples; the ceiling is on the true peak between
+    // them, so it aims a little lower, and lower again when that was not
+    // enough.
+    for (double margin : {0.5, 1.0, 2.0}) {
+        Sound t = original;
+        for (float& x : t.samples) x *= gain;
+        limitSamples(t.samples, static_cast<float>(std::pow(10.0, (maxTruePeakDb - margin) / 20)), spread);
+        Loudness l = normalise(t, targetLufs, maxTruePeakDb);
+        if (!l.limited || margin == 2.0) {
+            s = std::move(t);
+            return l;
+        }
+    }
+    return got;
 }
 
 }  // namespace cb

@@ -59,4 +59,11 @@ struct Loudness {
 // peak would pass the ceiling. Throws if the sound is silent.
 Loudness normalise(Sound& s, double targetLufs, double maxTruePeakDb);
 
+// As normalise, but where the sound's peaks would pass the ceiling at the
+// target loudness (a neural voice's plosives stand well above its level),
+// a limiter holds them down, dipping the gain smoothly over a few
+// milliseconds round each one, so that the whole sound still reaches the
+// target. `limited` tells that the limiter could not get there.
+Loudness level(Sound& s, double targetLufs, double maxTruePeakDb);
+
 }  // namespace cb

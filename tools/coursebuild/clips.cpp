@@ -1,6 +1,7 @@
 #include "tools/coursebuild/clips.h"
 
 #include <sndfile.h>
+#include <xxhash.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -25,7 +27,7 @@ namespace {
 
 // Raise this whenever the way a clip is made changes in a way that the
 // settings below do not capture, so that every cached clip is made again.
-constexpr int kSynthesisVersion = 3;  // 3: sentence by sentence, with pauses and tunes
+constexpr int kSynthesisVersion = 4;  // 4: the neural voices, peaks limited
 
 std::string processingSettings() {
     using namespace layout;
@@ -33,23 +35,17 @@ std::string processingSettings() {
     s << "v" << kSynthesisVersion << " rate " << kSampleRate << " lufs " << kTargetLufs << " peak " << kMaxTruePeakDb
       << " trim " << kTrimWindow << '/' << kTrimFloorDb << '/' << kTrimRangeDb << '/' << kLeadMargin << '/'
       << kTailMargin << " pause " << kMaxInnerPause << " gap " << kSentenceGap << " rise " << kRiseTarget << '/'
-      << kRiseLeast << '/' << kRiseMost << '/' << kRiseSeconds << '/' << kRisePasses;
+      << kRiseLeast << '/' << kRiseMost << '/' << kRiseSeconds << '/' << kRisePasses << '/' << kRiseKept;
     return s.str();
 }
 
-// Two 64-bit FNV-1a hashes with different seeds: 128 bits, ample for the
-// few hundred clips of a course.
+// XXH3's 128 bits: ample for the few thousand clips of a course, and the
+// same on every machine.
 std::string hashHex(const std::string& data) {
-    auto fnv = [&](std::uint64_t h) {
-        for (unsigned char c : data) {
-            h ^= c;
-            h *= 0x100000001b3ULL;
-        }
-        return h;
-    };
+    const XXH128_hash_t h = XXH3_128bits(data.data(), data.size());
     char buf[33];
-    std::snprintf(buf, sizeof buf, "%016llx%016llx", static_cast<unsigned long long>(fnv(0xcbf29ce484222325ULL)),
-                  static_cast<unsigned long long>(fnv(0x84222325cbf29ce4ULL)));
+    std::snprintf(buf, sizeof buf, "%016llx%016llx", static_cast<unsigned long long>(h.high64),
+                  static_cast<unsigned long long>(h.low64));
     return buf;
 }
 
@@ -61,10 +57,27 @@ std::string fileBytes(const fs::path& file) {
 
 }  // namespace
 
-ClipCache::ClipCache(fs::path dir, std::string festival, int jobs)
-    : dir_(std::move(dir)), festival_(std::move(festival)), jobs_(std::max(1, jobs)) {
+ClipCache::ClipCache(fs::path dir, Engines engines, int jobs)
+    : dir_(std::move(dir)), engines_(std::move(engines)), jobs_(std::max(1, jobs)) {
     fs::create_directories(dir_);
 }
+
+struct ClipCache::Workers {
+    Festival festival;
+    Piper piper;
+
+    Sound say(const Voice& v, const std::string& text) {
+        switch (v.engine) {
+            case Engine::Flite:
+                return fliteSynthesize(v, text);
+            case Engine::FestivalHts:
+                return festival.synthesize(v, text);
+            case Engine::Piper:
+                return piper.synthesize(v, text);
+        }
+        throw std::logic_error("unknown engine");
+    }
+};
 
 std::string ClipCache::key(const ClipRequest& r) {
     std::string what = processingSettings() + "\n";
@@ -81,9 +94,11 @@ namespace {
 // a rise of the target size, measured on the result and corrected (the
 // glide's start lies a little inside the stretch the end is measured
 // against, and some voices turn creaky at the end, which hides part of it).
+// An ending that already rises far enough is the voice's own and is kept.
 Sound riseAtEnd(const Sound& part, VoiceShape shape) {
     using namespace layout;
     const double own = melody::finalMovement(melody::pitchTrack(part.samples, part.rate));
+    if (std::isfinite(own) && own >= kRiseKept) return shape.changes() ? reshapeVoice(part, shape) : part;
     double glide = std::isfinite(own) ? kRiseTarget - own : kRiseTarget;
     shape.endSeconds = kRiseSeconds + kTailMargin;
     Sound out;
@@ -99,7 +114,7 @@ Sound riseAtEnd(const Sound& part, VoiceShape shape) {
 
 }  // namespace
 
-Sound ClipCache::make(const ClipRequest& r, Festival& festival, bool& limited, std::vector<SentenceSpan>& spans) const {
+Sound ClipCache::make(const ClipRequest& r, Workers& engines, bool& limited, std::vector<SentenceSpan>& spans) const {
     using namespace layout;
     Sound s{kSampleRate, {}};
     if (!r.recording.empty()) {
@@ -108,8 +123,7 @@ Sound ClipCache::make(const ClipRequest& r, Festival& festival, bool& limited, s
         const Voice& v = *r.voice;
         const auto gap = static_cast<std::size_t>(kSentenceGap * kSampleRate);
         for (const SpokenSentence& sentence : splitSentences(r.text)) {
-            Sound part =
-                v.engine == Engine::Flite ? fliteSynthesize(v, sentence.text) : festival.synthesize(v, sentence.text);
+            Sound part = engines.say(v, sentence.text);
             part = trimSpeech(resample(part, kSampleRate), kMaxInnerPause);
             if (part.samples.empty()) throw std::runtime_error("no speech in \"" + sentence.text + "\"");
             VoiceShape shape{v.semitones, v.formants, 0, 0};
@@ -125,7 +139,7 @@ Sound ClipCache::make(const ClipRequest& r, Festival& festival, bool& limited, s
         }
     }
     if (s.seconds() < 0.2) throw std::runtime_error("no speech found in it");
-    limited = normalise(s, kTargetLufs, kMaxTruePeakDb).limited;
+    limited = level(s, kTargetLufs, kMaxTruePeakDb).limited;
     return s;
 }
 
@@ -173,19 +187,31 @@ std::vector<fs::path> ClipCache::prepare(const std::vector<ClipRequest>& request
             todo.push_back(i);
     }
 
+    // The models of the Piper voices to be spoken in, each fetched once
+    // before the workers start, so that a missing one is one clear line and
+    // no two workers download the same.
+    std::set<std::string> models;
+    for (std::size_t t : todo)
+        if (requests[t].recording.empty() && requests[t].voice->engine == Engine::Piper)
+            models.insert(requests[t].voice->engineVoice);
+    if (!models.empty()) {
+        Piper fetcher(engines_.piper, dir_, 0);
+        for (const std::string& m : models) fetcher.fetch(m);
+    }
+
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     std::atomic<int> limited{0};
     std::mutex errorMutex;
     std::string error;
     auto worker = [&](int id) {
-        Festival festival(festival_, dir_, id);
+        Workers engines{Festival(engines_.festival, dir_, id), Piper(engines_.piper, dir_, id)};
         for (std::size_t t; !failed && (t = next++) < todo.size();) {
             const ClipRequest& r = requests[todo[t]];
             try {
                 bool lim = false;
                 std::vector<SentenceSpan> spans;
-                Sound s = make(r, festival, lim, spans);
+                Sound s = make(r, engines, lim, spans);
                 limited += lim;
                 writeSpans(files[todo[t]], spans);
                 writeFlac(files[todo[t]], s, 24);

@@ -39,7 +39,7 @@ struct ClipStats {
 
 class ClipCache {
 public:
-    ClipCache(std::filesystem::path dir, std::string festival, int jobs);
+    ClipCache(std::filesystem::path dir, Engines engines, int jobs);
 
     // Makes every clip that is not cached yet; returns each request's cache
     // file, in request order. Throws std::runtime_error naming the request.
@@ -50,10 +50,11 @@ public:
     static std::string key(const ClipRequest& r);
 
 private:
-    Sound make(const ClipRequest& r, Festival& festival, bool& limited, std::vector<SentenceSpan>& spans) const;
+    struct Workers;  // one worker's engines
+    Sound make(const ClipRequest& r, Workers& engines, bool& limited, std::vector<SentenceSpan>& spans) const;
 
     std::filesystem::path dir_;
-    std::string festival_;
+    Engines engines_;
     int jobs_;
 };
 

@@ -22,8 +22,7 @@ namespace gr = lp::grammar;
 
 namespace {
 
-// The narrator, and the line that brings a slide's repeat lines round again.
-constexpr const char* kNarrator = "slt";
+// The line that brings a slide's repeat lines round again.
 constexpr const char* kRoundLeadIn = "Now listen again, and repeat.";
 // Seconds before the first line of a stretch and kept clear before its end.
 constexpr double kLead = 0.4, kTail = 0.4;
@@ -83,7 +82,7 @@ std::vector<NarrationTrack> recordNarration(const std::vector<GrammarTopic>& top
     // Every line once, in the narrator's voice.
     std::vector<ClipRequest> requests;
     std::map<std::string, std::size_t> indexOf;
-    const Voice* voice = findVoice(kNarrator);
+    const Voice* voice = findVoice(kNarratorVoice);
     auto request = [&](const std::string& where, const std::string& text) {
         auto [it, fresh] = indexOf.try_emplace(text, requests.size());
         if (fresh)
@@ -98,7 +97,7 @@ std::vector<NarrationTrack> recordNarration(const std::vector<GrammarTopic>& top
                 request(where, n.text);
                 if (n.kind == LineKind::Ask) request(where, n.answer);
             }
-    ClipCache cache(build.cache, build.festival, build.jobs);
+    ClipCache cache(build.cache, build.engines, build.jobs);
     std::vector<fs::path> files = cache.prepare(requests, stats);
     std::vector<long long> samples;
     for (const fs::path& f : files) samples.push_back(clipSamples(f));

@@ -31,7 +31,7 @@ struct NarrationTrack {
 
 struct NarrationBuild {
     std::filesystem::path cache;
-    std::string festival;
+    Engines engines;
     int jobs = 1;
     // The course's own pronunciations, which the narration says too.
     const std::vector<Pronunciation>* lexicon = nullptr;

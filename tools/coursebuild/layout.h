@@ -66,6 +66,9 @@ inline constexpr double kRiseSeconds = 0.55;
 // The rise is measured on the result and the glide corrected, at most this
 // many times in all.
 inline constexpr int kRisePasses = 3;
+// A voice whose own ending already rises this far is left to rise by
+// itself: a neural voice's own question tune is kept as it is.
+inline constexpr double kRiseKept = 3.5;
 
 // ---- The lesson tracks ---------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -26,7 +27,89 @@ bool isVowel(const std::string& phone) {
            kVowels.count(phone.substr(0, phone.size() - 1));
 }
 
+struct EspeakVowel {
+    const char* cmu;
+    const char* british;
+    const char* american;
+    const char* unstressed;  // British, where the weak form differs ("" for the same)
+};
+
+// The vowels as espeak-ng's en and en-us voices write them.
+const EspeakVowel kEspeakVowels[] = {
+    {"aa", "ɑː", "ɑː", ""},  {"ae", "a", "æ", ""},   {"ah", "ʌ", "ʌ", "ə"},  {"ao", "ɔː", "ɔː", ""},
+    {"aw", "aʊ", "aʊ", ""},  {"ax", "ə", "ə", ""},   {"ay", "aɪ", "aɪ", ""}, {"eh", "ɛ", "ɛ", ""},
+    {"er", "ɜː", "ɜː", "ə"}, {"ey", "eɪ", "eɪ", ""}, {"ih", "ɪ", "ɪ", ""},   {"iy", "iː", "iː", "i"},
+    {"ow", "əʊ", "oʊ", ""},  {"oy", "ɔɪ", "ɔɪ", ""}, {"uh", "ʊ", "ʊ", ""},   {"uw", "uː", "uː", ""},
+};
+
+const std::map<std::string, std::string> kEspeakConsonants{
+    {"b", "b"},  {"ch", "tʃ"}, {"d", "d"},  {"dh", "ð"}, {"f", "f"},  {"g", "ɡ"}, {"hh", "h"}, {"jh", "dʒ"},
+    {"k", "k"},  {"l", "l"},   {"m", "m"},  {"n", "n"},  {"ng", "ŋ"}, {"p", "p"}, {"r", "ɹ"},  {"s", "s"},
+    {"sh", "ʃ"}, {"t", "t"},   {"th", "θ"}, {"v", "v"},  {"w", "w"},  {"y", "j"}, {"z", "z"},  {"zh", "ʒ"},
+};
+
 }  // namespace
+
+std::string espeakPhonemes(const Pronunciation& p, bool american) {
+    std::vector<std::string> phones;
+    for (const auto& syllable : p.syllables) phones.insert(phones.end(), syllable.begin(), syllable.end());
+    std::string out;
+    for (std::size_t i = 0; i < phones.size(); ++i) {
+        const std::string& ph = phones[i];
+        if (!isVowel(ph)) {
+            // British English says an r only before a vowel.
+            const bool vowelNext = i + 1 < phones.size() && isVowel(phones[i + 1]);
+            if (ph == "r" && !american && !vowelNext) continue;
+            out += kEspeakConsonants.at(ph);
+            continue;
+        }
+        const std::string base = ph.substr(0, ph.size() - 1);
+        const bool stressed = ph.back() == '1';
+        for (const EspeakVowel& v : kEspeakVowels) {
+            if (base != v.cmu) continue;
+            if (stressed) out += "ˈ";
+            const bool rNext = i + 1 < phones.size() && phones[i + 1] == "r";
+            if (american && base == "er")
+                out += stressed ? "ɜː" : "ɚ";
+            else if (!american && base == "eh" && rNext)
+                out += "eə";  // "they're", "where": the centring diphthong
+            else
+                out += !stressed && *v.unstressed ? v.unstressed : american ? v.american : v.british;
+        }
+    }
+    return out;
+}
+
+std::string withPhonemes(const std::string& text, const std::vector<Pronunciation>& lexicon, bool american) {
+    std::string out, word;
+    auto flush = [&] {
+        // A word's own apostrophes belong to it; quotes round it do not.
+        std::size_t lead = 0, trail = word.size();
+        while (lead < trail && word[lead] == '\'') ++lead;
+        while (trail > lead && word[trail - 1] == '\'') --trail;
+        std::string lower;
+        for (std::size_t i = lead; i < trail; ++i)
+            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(word[i])));
+        const Pronunciation* found = nullptr;
+        for (const Pronunciation& p : lexicon)
+            if (!lower.empty() && p.word == lower) found = &p;
+        if (found)
+            out += word.substr(0, lead) + "[[" + espeakPhonemes(*found, american) + "]]" + word.substr(trail);
+        else
+            out += word;
+        word.clear();
+    };
+    for (char c : text) {
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '\'') {
+            word += c;
+        } else {
+            flush();
+            out += c;
+        }
+    }
+    flush();
+    return out;
+}
 
 std::vector<Pronunciation> readLexicon(const fs::path& file) {
     std::vector<Pronunciation> out;

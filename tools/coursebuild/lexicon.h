@@ -33,6 +33,16 @@ std::string fliteEntry(const Pronunciation& p);
 // Festival's: ("kilometre" nil (((k ih) 1) ((l ax) 0) ((m iy) 0) ((t er) 0))).
 std::string festivalEntry(const Pronunciation& p);
 
+// The Piper voices' form: the IPA phonemes of espeak-ng, which their models
+// were trained on, with the stress mark before the stressed vowel, in
+// British English ("kˈɪləmiːtə") or American ("kˈɪləmiːtɚ").
+std::string espeakPhonemes(const Pronunciation& p, bool american);
+
+// The text with every word the lexicon holds replaced by its phonemes in
+// Piper's [[ ... ]] block; the rest, and the punctuation that shapes the
+// tune, kept as they are.
+std::string withPhonemes(const std::string& text, const std::vector<Pronunciation>& lexicon, bool american);
+
 // The words of the synthesizers' pronouncing dictionary: Festival's copy of
 // the CMU dictionary, lines of the form ("word" pos (syllables)). flite's
 // lexicon is the same dictionary with the entries its letter-to-sound rules

@@ -5,7 +5,14 @@
 //
 //   coursebuild --course DIR --out PACK --cache DIR --fonts DIR
 //               [--font-licence FILE] [--festival PROGRAM] [--dictionary FILE]
+//               [--python PROGRAM] [--voices DIR] [--voice-downloads DIR]
 //               [--jobs N]
+//
+// --python: the Python (of the build's virtual environment) that runs the
+// Piper voices; --voices: a folder of the author's own voice models
+// (NAME.onnx with NAME.onnx.json), looked in first; --voice-downloads: where
+// models not found there are downloaded by name (default: the build's
+// folder for them, LP_VOICE_DOWNLOADS).
 //
 // --dictionary: the synthesizers' pronouncing dictionary; the build lists
 // the words of the course that are in neither it nor course/lexicon.txt.
@@ -45,7 +52,7 @@ namespace {
 
 struct Options {
     fs::path course, out, cache, fonts, fontLicence, dictionary;
-    std::string festival = "festival";
+    Engines engines;
     int jobs = 0;
 };
 
@@ -93,7 +100,13 @@ Options parseOptions(int argc, char** argv) {
         else if (a == "--dictionary")
             o.dictionary = value();
         else if (a == "--festival")
-            o.festival = value();
+            o.engines.festival = value();
+        else if (a == "--python")
+            o.engines.piper.python = value();
+        else if (a == "--voices")
+            o.engines.piper.models = value();
+        else if (a == "--voice-downloads")
+            o.engines.piper.downloads = value();
         else if (a == "--jobs")
             o.jobs = jobCount(value());
         else
@@ -102,8 +115,16 @@ Options parseOptions(int argc, char** argv) {
     if (o.course.empty() || o.out.empty() || o.cache.empty() || o.fonts.empty())
         throw std::runtime_error(
             "usage: coursebuild --course DIR --out PACK --cache DIR --fonts DIR [--font-licence FILE] "
-            "[--festival PROGRAM] [--dictionary FILE] [--jobs N]");
+            "[--festival PROGRAM] [--dictionary FILE] [--python PROGRAM] [--voices DIR] [--voice-downloads DIR] "
+            "[--jobs N]");
     if (o.jobs == 0) o.jobs = usableCpus();
+    if (o.engines.piper.downloads.empty()) o.engines.piper.downloads = CB_VOICE_DOWNLOADS;
+    // The script that runs the Piper voices lies beside this program's
+    // sources (the build tree knows where).
+    o.engines.piper.script = CB_PIPER_SCRIPT;
+#ifdef CB_PYTHON
+    if (o.engines.piper.python == "python3") o.engines.piper.python = CB_PYTHON;
+#endif
     return o;
 }
 
@@ -282,7 +303,7 @@ std::vector<ClipRequest> clipRequests(const Course& course, const std::vector<Pr
     if (it == course.closing.end()) throw SourceError(head + ": 'closing " + std::string(last) + ":' is missing");
     requests.push_back({head + " (closing " + it->first + ")",
                         it->second,
-                        findVoice("slt"),
+                        findVoice(kNarratorVoice),
                         {},
                         pronunciationsOf(it->second, lexicon)});
     return requests;
@@ -487,7 +508,7 @@ int run(const Options& o) {
     fs::create_directories(o.cache);
     if (!o.dictionary.empty()) reportGuessedWords(course, grammar, quiz, lexicon, o.dictionary, o.cache, warn);
     ClipStats stats;
-    const std::vector<fs::path> clips = ClipCache(o.cache, o.festival, o.jobs).prepare(requests, stats);
+    const std::vector<fs::path> clips = ClipCache(o.cache, o.engines, o.jobs).prepare(requests, stats);
     writeSpeechList(course, requests, clips, o.cache);
     std::vector<long long> samples;
     for (const fs::path& f : clips) samples.push_back(clipSamples(f));
@@ -495,7 +516,7 @@ int run(const Options& o) {
     const MelodyFiles melodies = pageMelodies(course, clips);
     for (const auto& [rel, text] : melodies.files) writeFile(pack.file(rel), text);
     const std::vector<NarrationTrack> narration = recordNarration(
-        grammar, {o.cache, o.festival, o.jobs, &lexicon, [&](const fs::path& rel) { return pack.file(rel); }, warn},
+        grammar, {o.cache, o.engines, o.jobs, &lexicon, [&](const fs::path& rel) { return pack.file(rel); }, warn},
         stats);
 
     // The art, the fonts, the root scene and the generated timelines.

@@ -1,16 +1,6 @@
 #include "tools/coursebuild/speech.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -18,7 +8,6 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 extern "C" {
 #include <flite/flite.h>
@@ -28,14 +17,22 @@ cst_voice* register_cmu_us_slt(const char* voxdir);
 cst_lexicon* cmu_lex_init(void);
 }
 
-extern char** environ;
-
 namespace cb {
 namespace fs = std::filesystem;
 
-// The stretches come from measuring each voice on the course's sentences
-// (coursebuild prints the words a minute per voice after every build): each
-// speaks at about 130 words a minute, pauses included. Festival's HTS voice
+// The neural voices are Piper's: of the voice repository's English models
+// the cache serves three, a British woman (cori, a "high" model: fuller and
+// about five times slower to run than a "medium" one), an American woman
+// (ljspeech) and an American man (john). All three are given British
+// English phonemes (espeak-ng's en), so that "aunt", "tomato" and "car"
+// have British vowels whatever accent the model was trained on. The other
+// voices are these with another pitch and another vocal-tract length, as
+// below. Each one's stretch (Piper's length scale) gives about 130 words a
+// minute, pauses included.
+//
+// The older voices stay for a course that names them. Their stretches come
+// from measuring each voice on the course's sentences (coursebuild prints
+// the words a minute per voice after every build). Festival's HTS voice
 // takes its durations from its own models and ignores Duration_Stretch, so
 // its stretch becomes the HTS engine's speed ("-r", its inverse).
 //
@@ -55,6 +52,18 @@ namespace fs = std::filesystem;
 // apart in formant factor.
 const std::vector<Voice>& voices() {
     static const std::vector<Voice> all{
+        {"cori", 'W', Engine::Piper, "en_GB-cori-high", 1.52, 0, 1, "British, clear and warm"},
+        {"cori-low", 'W', Engine::Piper, "en_GB-cori-high", 1.52, -2.0, 0.95, "British, lower, an older woman"},
+        {"cori-bright", 'W', Engine::Piper, "en_GB-cori-high", 1.52, 2.0, 1.05, "British, higher and lighter"},
+        {"lj", 'W', Engine::Piper, "en_US-ljspeech-medium", 1.47, 0, 1, "even, a reader's voice"},
+        {"lj-warm", 'W', Engine::Piper, "en_US-ljspeech-medium", 1.47, -2.5, 0.94, "lower and fuller"},
+        {"lj-bright", 'W', Engine::Piper, "en_US-ljspeech-medium", 1.47, 2.5, 1.06, "high and bright, a young woman"},
+        {"john", 'M', Engine::Piper, "en_US-john-medium", 1.35, 0, 1, "mid-pitched, friendly"},
+        {"john-deep", 'M', Engine::Piper, "en_US-john-medium", 1.35, -2.5, 0.95, "deep, calm"},
+        {"john-mature", 'M', Engine::Piper, "en_US-john-medium", 1.35, -1.0, 0.90, "a larger, older man"},
+        {"john-light", 'M', Engine::Piper, "en_US-john-medium", 1.35, 2.0, 1.04, "lighter"},
+        {"john-young", 'M', Engine::Piper, "en_US-john-medium", 1.35, 4.0, 1.08, "higher, a young man"},
+        {"john-bright", 'M', Engine::Piper, "en_US-john-medium", 1.35, 1.0, 1.12, "bright, a slight man"},
         {"slt", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, -0.5, 0.93, "clear, mid-pitched"},
         {"slt-warm", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, -2.5, 0.89, "lower and fuller"},
         {"slt-mature", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, -0.3, 0.85, "an older woman"},
@@ -80,15 +89,16 @@ const Voice* findVoice(const std::string& name) {
 
 const Voice& defaultVoice(const std::string& code) {
     const bool second = code.size() > 1 && code[1] != '1';
-    return *findVoice(code[0] == 'W' ? (second ? "slt-warm" : "slt") : (second ? "rms-deep" : "rms"));
+    return *findVoice(code[0] == 'W' ? (second ? "lj" : "cori") : (second ? "john-deep" : "john"));
 }
 
 std::string voiceSettings(const Voice& v) {
-    static const char* engines[] = {"flite", "festival-hts"};
+    static const char* engines[] = {"flite", "festival-hts", "piper"};
     std::ostringstream s;
     s << v.name << '/' << engines[static_cast<int>(v.engine)] << '/' << v.engineVoice << "/stretch " << v.stretch
       << "/semitones " << v.semitones << "/formants " << v.formants;
     if (v.engineF0 > 0) s << "/engine f0 " << v.engineF0;
+    if (v.engine == Engine::Piper) s << "/speaker " << v.speaker << "/accent " << v.accent;
     return s.str();
 }
 
@@ -112,6 +122,7 @@ std::string schemeString(const std::string& text) {
 namespace {
 std::mutex fliteMutex;
 std::vector<std::string> festivalEntries;  // set once before the workers start
+std::vector<Pronunciation> piperEntries;   // likewise
 
 cst_lexicon* fliteLexicon() {
     static cst_lexicon* lex = cmu_lex_init();
@@ -119,8 +130,11 @@ cst_lexicon* fliteLexicon() {
 }
 }  // namespace
 
+const std::vector<Pronunciation>& piperPronunciations() { return piperEntries; }
+
 void usePronunciations(const std::vector<Pronunciation>& lexicon) {
     std::lock_guard lock(fliteMutex);
+    piperEntries = lexicon;
     cst_lexicon* lex = fliteLexicon();
     for (const Pronunciation& p : lexicon) {
         const std::string entry = fliteEntry(p);
@@ -192,108 +206,25 @@ Sound fliteSynthesize(const Voice& v, const std::string& text) {
 // ---- Festival ---------------------------------------------------------
 
 Festival::Festival(std::string program, fs::path workDir, int id)
-    : program_(std::move(program)), dir_(std::move(workDir)), id_(id) {}
-
-Festival::~Festival() {
-    if (pid_ < 0) return;
-    if (in_ >= 0) close(in_);  // Festival ends at the end of its input
-    if (out_ >= 0) close(out_);
-    for (int i = 0; i < 200; ++i) {
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-}
-
-void Festival::start() {
-    int toChild[2], fromChild[2];
-    if (pipe(toChild) != 0) throw std::runtime_error("festival: cannot make a pipe");
-    if (pipe(fromChild) != 0) {
-        close(toChild[0]);
-        close(toChild[1]);
-        throw std::runtime_error("festival: cannot make a pipe");
-    }
-    const std::string log = (dir_ / ("festival-" + std::to_string(id_) + ".log")).string();
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, toChild[0], 0);
-    posix_spawn_file_actions_adddup2(&fa, fromChild[1], 1);
-    posix_spawn_file_actions_addopen(&fa, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addclose(&fa, toChild[1]);
-    posix_spawn_file_actions_addclose(&fa, fromChild[0]);
-    std::string arg0 = program_, arg1 = "--pipe";
-    char* argv[] = {arg0.data(), arg1.data(), nullptr};
-    int err = posix_spawnp(&pid_, program_.c_str(), &fa, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(toChild[0]);
-    close(fromChild[1]);
-    if (err != 0) {
-        close(toChild[1]);
-        close(fromChild[0]);
-        pid_ = -1;
-        throw std::runtime_error("festival: cannot start " + program_ + " (" + std::strerror(err) + ")");
-    }
-    in_ = toChild[1];
-    out_ = fromChild[0];
-    fcntl(in_, F_SETFD, FD_CLOEXEC);
-    fcntl(out_, F_SETFD, FD_CLOEXEC);
-}
-
-std::string Festival::errorTail() const {
-    std::ifstream in(dir_ / ("festival-" + std::to_string(id_) + ".log"));
-    std::string line, last;
-    while (std::getline(in, line))
-        if (!line.empty()) last = line;
-    return last.empty() ? "" : " (festival said: " + last + ")";
-}
-
-void Festival::send(const std::string& scheme) {
-    std::string data = scheme + "\n";
-    std::size_t at = 0;
-    while (at < data.size()) {
-        ssize_t n = write(in_, data.data() + at, data.size() - at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw std::runtime_error("festival ended unexpectedly" + errorTail());
-        at += static_cast<std::size_t>(n);
-    }
-}
+    : process_({program, "--pipe"}, workDir / ("festival-" + std::to_string(id) + ".log"), "festival"),
+      dir_(std::move(workDir)),
+      id_(id) {}
 
 void Festival::waitFor(const std::string& marker) {
     // A sentence takes well under a second; a minute without an answer means
-    // the process is stuck, and the build says so instead of hanging.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (;;) {
-        auto nl = pending_.find('\n');
-        while (nl != std::string::npos) {
-            std::string line = pending_.substr(0, nl);
-            pending_.erase(0, nl + 1);
-            if (line.find(marker) != std::string::npos) return;
-            nl = pending_.find('\n');
-        }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) throw std::runtime_error("festival did not answer within a minute" + errorTail());
-        pollfd p{out_, POLLIN, 0};
-        int r = poll(&p, 1, static_cast<int>(left.count()));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) continue;
-        char buf[4096];
-        ssize_t n = read(out_, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw std::runtime_error("festival ended unexpectedly" + errorTail());
-        pending_.append(buf, static_cast<std::size_t>(n));
+    // the process is stuck.
+    while (process_.readLine(60).find(marker) == std::string::npos) {
     }
 }
 
 Sound Festival::synthesize(const Voice& v, const std::string& text) {
-    if (pid_ < 0) start();
     const std::string voice = v.engineVoice;
     if (voice_ != voice) {
         // Selecting a voice selects its lexicon: the course's entries go in
         // after it.
         std::string cmd = "(voice_" + voice + ")";
         for (const std::string& e : festivalEntries) cmd += "\n(lex.add.entry '" + e + ")";
-        send(cmd);
+        process_.send(cmd);
         voice_ = voice;
     }
     const fs::path wav = dir_ / ("festival-" + std::to_string(id_) + ".wav");
@@ -305,11 +236,11 @@ Sound Festival::synthesize(const Voice& v, const std::string& text) {
     cmd << "(utt.save.wave (utt.synth (Utterance Text " << schemeString(text) << ")) " << schemeString(wav.string())
         << " 'riff)\n"
         << "(format t \"" << marker << "\\n\")(fflush nil)";
-    send(cmd.str());
+    process_.send(cmd.str());
     waitFor(marker);
     std::error_code ec;
     if (!fs::exists(wav, ec) || fs::file_size(wav, ec) < 64)
-        throw std::runtime_error("festival produced no sound for \"" + text + "\"" + errorTail());
+        throw std::runtime_error("festival produced no sound for \"" + text + "\"" + process_.errorTail());
     Sound s = readSound(wav);
     fs::remove(wav, ec);
     return s;

@@ -1,10 +1,12 @@
 #pragma once
-// The voices of the course and the engines behind them. flite runs in this
-// process as a library; Festival runs as one long-lived child process per
-// worker thread, fed Scheme on its standard input. A voice is an engine's
-// voice with its own pace, and, for the course's many speakers, a pitch and
-// a vocal-tract size of its own (a formant-preserving pitch shift and a
-// formant scaling after synthesis).
+// The voices of the course and the engines behind them. The Piper voices
+// (neural, from models downloaded by name) run in one long-lived Python
+// process per worker thread; flite runs in this process as a library;
+// Festival runs as one long-lived child process per worker thread, fed
+// Scheme on its standard input. A voice is an engine's voice with its own
+// pace, and, for the course's many speakers, a pitch and a vocal-tract size
+// of its own (a formant-preserving pitch shift and a formant scaling after
+// synthesis).
 
 #include <filesystem>
 #include <memory>
@@ -12,62 +14,103 @@
 #include <vector>
 
 #include "tools/coursebuild/audio.h"
+#include "tools/coursebuild/child_process.h"
 #include "tools/coursebuild/lexicon.h"
 
 namespace cb {
 
-enum class Engine { Flite, FestivalHts };
+enum class Engine { Flite, FestivalHts, Piper };
 
 struct Voice {
     const char* name;  // what a lesson's "| voice NAME" selects
     char sex;          // 'W' or 'M': the speakers it may speak for
     Engine engine;
-    const char* engineVoice;  // flite: cmu_us_rms, ...; Festival: the voice function's name
-    double stretch;           // durations times this (>1: slower)
-    double semitones;         // pitch shift after synthesis (0: none)
-    double formants;          // formant scale after synthesis (1: the voice's own; >1: a smaller person)
-    const char* character;    // a few words on how it sounds, for the course's notes
+    // flite: cmu_us_rms, ...; Festival: the voice function's name; Piper:
+    // the model's name in the voice repository (en_GB-cori-high).
+    const char* engineVoice;
+    double stretch;         // durations times this (>1: slower; Piper's length scale)
+    double semitones;       // pitch shift after synthesis (0: none)
+    double formants;        // formant scale after synthesis (1: the voice's own; >1: a smaller person)
+    const char* character;  // a few words on how it sounds, for the course's notes
     // flite: the mean pitch (Hz) the engine itself aims its intonation at,
     // so that the vocoder makes the pitch instead of a shift after it (0:
     // the voice's own).
     double engineF0 = 0;
+    // Piper: the speaker of a multi-speaker model (-1: a model of one), and
+    // the accent its words are turned into phonemes in, whatever the model
+    // was trained on: 'B' British, 'A' American.
+    int speaker = -1;
+    char accent = 'B';
 };
+
+// The voice of the grammar narration and of the tracks' closing lines.
+inline constexpr const char* kNarratorVoice = "lj";
 
 // All voices; nullptr for an unknown name.
 const Voice* findVoice(const std::string& name);
 const std::vector<Voice>& voices();
-// The voice of a speaker code when the lesson names none: W1 -> slt,
-// other women -> slt-warm, M1 -> rms, other men -> rms-deep.
+// The voice of a speaker code when the lesson names none: W1 -> cori,
+// other women -> lj, M1 -> john, other men -> john-deep.
 const Voice& defaultVoice(const std::string& code);
 // Everything about a voice that shapes its sound, for the cache key.
 std::string voiceSettings(const Voice& v);
 
-// Adds the course's own pronunciations to both engines' lexicons; call once
+// Adds the course's own pronunciations to the engines' lexicons; call once
 // before any synthesis.
 void usePronunciations(const std::vector<Pronunciation>& lexicon);
+// The course's own pronunciations, for the Piper voices.
+const std::vector<Pronunciation>& piperPronunciations();
+
 // One Festival process, started on first use and ended on destruction.
 class Festival {
 public:
     Festival(std::string program, std::filesystem::path workDir, int id);
-    ~Festival();
-    Festival(const Festival&) = delete;
-    Festival& operator=(const Festival&) = delete;
 
     Sound synthesize(const Voice& v, const std::string& text);
 
 private:
-    void start();
-    void send(const std::string& scheme);
     void waitFor(const std::string& marker);
-    std::string errorTail() const;
 
-    std::string program_;
+    LineProcess process_;
     std::filesystem::path dir_;
     int id_;
-    int pid_ = -1, in_ = -1, out_ = -1;
-    std::string pending_;  // output read past the last line
-    std::string voice_;    // the voice function last selected
+    std::string voice_;  // the voice function last selected
     long serial_ = 0;
+};
+
+// Where the Piper voices come from: the Python of the build's virtual
+// environment, the script that speaks (piper_voice.py), the folder models
+// are downloaded into by name, and a folder of the author's own models
+// (NAME.onnx and NAME.onnx.json) looked in first.
+struct PiperSetup {
+    std::string python = "python3";
+    std::filesystem::path script;
+    std::filesystem::path downloads;
+    std::filesystem::path models;
+};
+
+// One Piper process, started on first use and ended on destruction.
+class Piper {
+public:
+    Piper(const PiperSetup& setup, std::filesystem::path workDir, int id);
+
+    // Makes sure a model is at hand, downloading it if need be. Throws one
+    // line naming the model when it is neither in the folder nor to be had.
+    void fetch(const std::string& model);
+    Sound synthesize(const Voice& v, const std::string& text);
+
+private:
+    std::string ask(const std::string& request, int seconds);
+
+    LineProcess process_;
+    std::filesystem::path dir_;
+    int id_;
+};
+
+// The engines a build speaks through.
+struct Engines {
+    std::string festival = "festival";
+    PiperSetup piper;
 };
 
 // Speaks `text` in voice `v` with flite (serialised: the library keeps
