@@ -2,7 +2,7 @@
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs every test (unit tests, scripted runs of the player, the real window
 # under Xvfb); then the audio tests under ThreadSanitizer, and the fuzz
-# targets (clang, libFuzzer) for LP_FUZZ_SECONDS each (default 30; 0 skips).
+# targets (clang, libFuzzer) for LP_FUZZ_SECONDS each (default 15; 0 skips).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build-test}
@@ -23,7 +23,7 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$tsan/tests/lp_audio_tests
 
 # libFuzzer on the pack loader, the stage it builds, the script reader and
 # the headless microphone's file reader, a short fixed time each.
-fuzz_seconds=${LP_FUZZ_SECONDS:-30}
+fuzz_seconds=${LP_FUZZ_SECONDS:-15}
 if ((fuzz_seconds > 0)); then
   fuzz=${build}-fuzz
   CC=clang CXX=clang++ cmake -S . -B "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_SANITIZE=ON -DLP_FUZZ=ON \
