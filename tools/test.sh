@@ -8,7 +8,20 @@ cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build-test}
 jobs=$(nproc)
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_SANITIZE=ON -DLP_BENCH=ON >/dev/null
+# The synthesized clips are kept between runs on this machine: each file is
+# named by the XXH3-128 of what it says and how (text, voice, settings), and
+# the folder by the code that makes clips (the course build, the pitch
+# tracker, the Piper runner and its requirements), so a clip found there is
+# the clip this build would make, and a second run synthesizes only what
+# changed. Only those files are shared; what a build writes about itself
+# stays in its own cache folder.
+clip_code=$(find tools/coursebuild melody tools/python-env.sh -type f | LC_ALL=C sort | xargs cat | sha256sum | cut -c1-16)
+clips_home=${LP_CLIP_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lessonplayer/clips-$clip_code}
+clip_files=(-maxdepth 1 -type f -regextype egrep -regex '.*/[0-9a-f]{32}\.(flac|spans)')
+mkdir -p "$build/coursebuild-cache" "$clips_home"
+find "$clips_home" "${clip_files[@]}" -exec cp -n -t "$build/coursebuild-cache" {} +
 cmake --build "$build" -j"$jobs"
+find "$build/coursebuild-cache" "${clip_files[@]}" -exec cp -n -t "$clips_home" {} +
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
