@@ -25,7 +25,20 @@ find "$build/coursebuild-cache" "${clip_files[@]}" -exec cp -n -t "$clips_home" 
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --test-dir "$build" --output-on-failure -j"$jobs"
+# The tests that run in real time (a real window, a real sound server) spend
+# most of their time waiting on the clock: they run in a lane of their own at
+# normal priority, a few at a time, while every other test runs beside them
+# at the lowest priority on every core. Their clocks are never starved, and
+# the CPU-bound tests fill the time they wait.
+realtime_jobs=$(((jobs + 2) / 3 + 2))
+ctest --test-dir "$build" --output-on-failure -L realtime -j"$realtime_jobs" >"$build/realtime-tests.log" 2>&1 &
+realtime=$!
+status=0
+nice -n 19 ctest --test-dir "$build" --output-on-failure -LE realtime -j"$jobs" || status=1
+wait "$realtime" || status=1
+echo "== the real-time tests"
+cat "$build/realtime-tests.log"
+((status == 0)) || exit 1
 
 # The audio path under ThreadSanitizer: the mixer, the decode thread, the
 # microphone and their hand-off to the main thread.
