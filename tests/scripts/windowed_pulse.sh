@@ -73,7 +73,9 @@ for i, v in enumerate(er):
         quiet = 0
     else:
         quiet += 1
-assert len(onsets) >= 3, f"the reference holds {len(onsets)} sentences, not 3"
+# The pages' first five stretches of speech (a sentence may pause 0.3 s
+# within itself; a new page's sentence is a new voice, whose start waits).
+assert len(onsets) >= 5, f"the reference holds {len(onsets)} stretches of speech, not 5"
 
 def corr(a, b):
     n = len(a)
@@ -86,7 +88,7 @@ def corr(a, b):
 # Each sentence from 0.3 s in, one second of it, found in the recording;
 # the next is looked for after the one before, its wait included.
 places = []
-for k, o in enumerate(onsets[:3]):
+for k, o in enumerate(onsets[:5]):
     probe = er[o + 300:o + 1300]
     guess = None if not places else places[-1][0] + 300 + o - onsets[k - 1]
     lags = range(0, len(ec) - len(probe)) if guess is None else range(max(0, guess - 50), min(len(ec) - len(probe), guess + 600))
@@ -99,21 +101,21 @@ for k, o in enumerate(onsets[:3]):
     best = max(fine, key=lambda l: corr(probe, ec[l:l + len(probe)]))
     places.append((best - 300, corr(probe, ec[best:best + len(probe)])))
 for k, (p, c) in enumerate(places):
-    assert c > 0.8, f"sentence {k + 1} is not in the recording (correlation {c:.2f})"
+    assert c > 0.8, f"speech {k + 1} is not in the recording (correlation {c:.2f})"
     # Whole from its start: the first 30 ms carry their sound (a start the
     # mixer had passed would be silence here).
     head = sum(ec[p:p + 30]) / max(1e-9, sum(er[onsets[k]:onsets[k] + 30]))
-    assert head > 0.5, f"sentence {k + 1} lost its start (its first 30 ms at {head:.2f} of the headless mix)"
+    assert head > 0.5, f"speech {k + 1} lost its start (its first 30 ms at {head:.2f} of the headless mix)"
 # Each start waits for what the server holds: the server's latency, the
 # buffer being filled and the first decode, 17 ms for the recording's own
 # slips.
 most = int(sys.argv[4]) + 60 + 17
 waits = [(places[k][0] - onsets[k]) - (places[k - 1][0] - onsets[k - 1]) for k in range(1, len(places))]
 for k, w in enumerate(waits):
-    assert -17 <= w <= most, f"sentence {k + 2} came {w} ms later after sentence {k + 1} than in the headless mix"
-print(f"PULSE_LATENCY_MSEC={sys.argv[3]}: sentences 1-3 whole in the recording (correlation "
+    assert -17 <= w <= most, f"speech {k + 2} came {w} ms later after speech {k + 1} than in the headless mix"
+print(f"PULSE_LATENCY_MSEC={sys.argv[3]}: stretches of speech 1-5 whole in the recording (correlation "
       + ", ".join(f"{c:.3f}" for _, c in places) + "); the timeline waited "
-      + ", ".join(f"{w} ms" for w in waits) + " at the starts of sentences 2 and 3")
+      + ", ".join(f"{w} ms" for w in waits) + " before speech 2-5")
 PY
 done
 finish
