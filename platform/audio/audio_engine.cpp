@@ -65,6 +65,7 @@ bool AudioEngine::Core::init(std::string& error) {
         case AudioSettings::Device::External:
             mode = Mode::External;
             offset = settings.bufferFrames;
+            cardBuffer = settings.bufferFrames;
             played = std::make_unique<PlayedClock>(kRate, offset, settings.now);
             played->hold(true);
             gate = new CardGate([this](Frame* out, std::size_t n, std::int64_t queued) { renderCard(out, n, queued); });

@@ -37,7 +37,8 @@ bool AudioEngine::Core::openCard(std::string& why) {
         gate = nullptr;
         return false;
     }
-    offset = pulse ? frames * PulseCard::kTargetBuffers : frames;
+    offset = pulse ? frames * PulseCard::kTargetBuffers : cardBuffer;
+    if (pulse) cardBuffer = frames;
     played = std::make_unique<PlayedClock>(kRate, offset, settings.now);
     played->hold(true);
     decoder.startThread();
@@ -62,7 +63,7 @@ bool AudioEngine::Core::openSdlCard(std::string& why) {
         why = SDL_GetError();
         return false;
     }
-    offset = have.samples;
+    cardBuffer = have.samples;
     return true;
 }
 

@@ -37,12 +37,17 @@ inline constexpr double kLostAfter = 1.0;              // a card that takes noth
 inline constexpr double kLostAtStartAfter = 3.0;
 inline constexpr double kRetryEvery = 3.0;                     // seconds between looks for a lost card
 inline constexpr std::int64_t kMostSilentCatchUp = 2 * kRate;  // frames a silent engine mixes in one go
+// A voice starts at least one card buffer and this much past the frames the
+// card has taken: the decode thread's time to open, seek and decode its first
+// frames.
+inline constexpr std::int64_t kFirstDecodeFrames = kRate / 100;
 }  // namespace audio
 
 using audio::Command;
 using audio::EngineMic;
 using audio::Frame;
 using audio::kCardFeedAhead;
+using audio::kFirstDecodeFrames;
 using audio::kLostAfter;
 using audio::kLostAtStartAfter;
 using audio::kMostSilentCatchUp;
@@ -102,6 +107,7 @@ struct AudioEngine::Core : std::enable_shared_from_this<AudioEngine::Core> {
     void request(PlaybackImpl& p);
     void reconcile(const Stage& stage);
     Voice* startTrack(const Clip& clip, std::int64_t at);
+    std::int64_t firstFrameHeardWhole(std::int64_t at, bool othersSound);
     void stopVoice(Voice* v);
     void freeVoices();
     std::int64_t feedAhead() const;
@@ -147,6 +153,7 @@ struct AudioEngine::Core : std::enable_shared_from_this<AudioEngine::Core> {
     bool viaPulse = false;            // SDL found a pulse server when its audio started
     audio::CardGate* gate = nullptr;  // owned, unless a hung card keeps it
     std::int64_t offset = 0;          // the card's stated buffer: how far a silent engine mixes ahead
+    std::int64_t cardBuffer = 0;      // the most frames the card takes at once
     // A lost card is looked for again every few seconds; its clock then
     // goes on from the silent clock's place.
     bool lostCard = false;

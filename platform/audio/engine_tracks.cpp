@@ -57,13 +57,29 @@ void AudioEngine::Core::followSpeed(const Stage& stage) {
     timeline.setSpeed(speed, static_cast<std::int64_t>(stage.tickCount()));
 }
 
+// The card has taken the mix some way past the frame it sounds (its queue,
+// and the buffer it is filling). A voice placed on its tick's own frame
+// would lose that much of its start; so the voice goes where the card has
+// not yet taken, and the timeline waits for it: the tick's picture is shown
+// when its sound begins (the windowed player presents a picture only once
+// the clock has reached its tick). Where another track already sounds, the
+// new voice keeps its tick's frame and loses its start instead: waiting
+// would part that track from its picture or break it up.
+std::int64_t AudioEngine::Core::firstFrameHeardWhole(std::int64_t at, bool othersSound) {
+    if ((mode != Mode::Card && mode != Mode::External) || othersSound) return at;
+    std::int64_t first = mixer.position() + cardBuffer + kFirstDecodeFrames;
+    if (first <= at) return at;
+    timeline.delay(first - at);
+    return first;
+}
+
 void AudioEngine::Core::reconcile(const Stage& stage) {
     for (auto& t : tracks) t.seen = false;
     followSpeed(stage);
     // The clock reports the frame being heard, with the card's measured
-    // latency; so a voice goes on its tick's own frame. What of its start the
-    // mixer has already passed is dropped: the sound stays under the picture.
-    std::int64_t at = timeline.frameAtTick(static_cast<std::int64_t>(stage.tickCount()));
+    // latency; so a voice goes on its tick's own frame, or the timeline
+    // waits for it (firstFrameHeardWhole).
+    std::vector<std::size_t> starting;
     for (const Clip* c : stage.tracks()) {
         auto it = std::find_if(tracks.begin(), tracks.end(),
                                [&](const TrackState& t) { return t.clip == c && t.def == &c->def(); });
@@ -78,8 +94,15 @@ void AudioEngine::Core::reconcile(const Stage& stage) {
             stopVoice(it->voice);
             it->voice = nullptr;
         }
-        if (restart) it->voice = startTrack(*c, at);
+        if (restart) starting.push_back(static_cast<std::size_t>(it - tracks.begin()));
         it->epoch = c->soundEpoch();
+    }
+    if (!starting.empty()) {
+        bool othersSound =
+            std::any_of(tracks.begin(), tracks.end(), [](const TrackState& t) { return t.seen && t.voice; });
+        std::int64_t at =
+            firstFrameHeardWhole(timeline.frameAtTick(static_cast<std::int64_t>(stage.tickCount())), othersSound);
+        for (std::size_t i : starting) tracks[i].voice = startTrack(*tracks[i].clip, at);
     }
     std::erase_if(tracks, [&](const TrackState& t) {
         if (t.seen) return false;

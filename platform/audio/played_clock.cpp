@@ -6,8 +6,11 @@
 namespace lp::audio {
 
 namespace {
-constexpr double kMeasureFor = 1.0;  // seconds of takes that show the queue's depth
-}
+// Takes that come at more than this many times real time fill the queue; a
+// crystal off by a few per cent, or a take a little early, is no fill.
+constexpr double kFilling = 1.25;
+constexpr double kMostFillFor = 1.0;  // seconds: a card still "filling" then has a queue no larger
+}  // namespace
 
 PlayedClock::PlayedClock(int rate, std::int64_t statedLatency, Now now)
     : rate_(rate), latency_(statedLatency), now_(std::move(now)) {
@@ -23,7 +26,7 @@ void PlayedClock::took(std::int64_t start, std::int64_t frames, std::int64_t que
     if (queued >= 0)
         latency_.store(smoothed(t, start, queued), std::memory_order_relaxed);
     else if (!measured_)
-        measure(t, start);
+        measure(t, start, frames);
     taken_.fetch_add(frames, std::memory_order_relaxed);
     std::int64_t latency = latency_.load(std::memory_order_relaxed);
     std::uint32_t s = seq_.fetch_add(1, std::memory_order_acquire);  // odd: being written
@@ -52,29 +55,26 @@ std::int64_t PlayedClock::smoothed(double t, std::int64_t start, std::int64_t qu
     return start - static_cast<std::int64_t>(std::lround(heard));
 }
 
-void PlayedClock::measure(double t, std::int64_t start) {
-    if (count_ < takes_.size()) takes_[count_++] = Take{t, start};
-    const Take first = takes_[0];
-    if (t - first.time <= kMeasureFor && count_ < takes_.size()) {
-        // Until the second is over: the most taken beyond the time elapsed.
-        early_ =
-            std::max(early_, start - first.start - static_cast<std::int64_t>(std::floor((t - first.time) * rate_)));
-        if (count_ >= 2) latency_.store(early_, std::memory_order_relaxed);
+void PlayedClock::measure(double t, std::int64_t start, std::int64_t frames) {
+    if (!begun_) {
+        begun_ = true;
+        firstTime_ = lastTime_ = t;
+        firstStart_ = start;
+        lastFrames_ = frames;
         return;
     }
-    // The card's own rate from the second half, and the queue as the most
-    // any take ran ahead of that line drawn from the first take.
-    const Take last = takes_[count_ - 1];
-    std::size_t half = 0;
-    while (half + 1 < count_ && takes_[half].time - first.time < (last.time - first.time) / 2) ++half;
-    double span = last.time - takes_[half].time;
-    double rate = span > 0 ? static_cast<double>(last.start - takes_[half].start) / span : rate_;
-    double deepest = 0;
-    for (std::size_t i = 0; i < count_; ++i)
-        deepest = std::max(deepest,
-                           static_cast<double>(takes_[i].start - first.start) - rate * (takes_[i].time - first.time));
-    latency_.store(static_cast<std::int64_t>(std::lround(deepest)), std::memory_order_relaxed);
-    measured_ = true;
+    // Still filling while this take came before the card could have played
+    // a good part of the one before.
+    bool filling =
+        (t - lastTime_) * rate_ * kFilling < static_cast<double>(lastFrames_) && t - firstTime_ <= kMostFillFor;
+    if (filling)
+        early_ =
+            std::max(early_, start - firstStart_ - static_cast<std::int64_t>(std::floor((t - firstTime_) * rate_)));
+    else
+        measured_ = true;
+    latency_.store(early_, std::memory_order_relaxed);
+    lastTime_ = t;
+    lastFrames_ = frames;
 }
 
 PlayedClock::Anchor PlayedClock::anchor() const {

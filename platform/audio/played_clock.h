@@ -8,12 +8,15 @@
 //
 // How far the card plays behind what it takes: where the sound system
 // reports the frames it holds (a pulse server does), that figure, buffer
-// by buffer. Where it cannot, it is measured from the takes' timing over
-// the card's first second: a card started empty fills its queue at once,
-// then takes at its own rate, so the queue is how far the takes ran ahead
-// of the line the steady second half of that second draws. A card whose
-// crystal runs fast or slow at first draws its own line and shows no queue
-// it does not have. Sound servers often hold several of the stated buffers.
+// by buffer. Where it cannot, it is measured as the card starts: a card
+// opened running fills its queue with its first takes, which come far
+// faster than real time, and from then on takes what it plays. The queue
+// is how far those first takes ran ahead of the time elapsed; the first
+// take at the card's own pace ends the measure. Only the fill counts, so
+// a crystal that runs fast or slow at first (takes a few per cent quicker
+// than real time) adds nothing, and neither does a later burst (a card
+// that underran and refilled holds no more than before). Sound servers
+// often hold several of the stated buffers.
 
 #include <array>
 #include <atomic>
@@ -62,18 +65,15 @@ private:
     std::atomic<std::int64_t> latency_;
     Now now_;
     // The card's thread only: the measurement of its queue.
-    struct Take {
-        double time;
-        std::int64_t start;
-    };
-    void measure(double t, std::int64_t start);
+    void measure(double t, std::int64_t start, std::int64_t frames);
     std::int64_t smoothed(double t, std::int64_t start, std::int64_t queued);
     static constexpr std::size_t kReports = 63;  // the latest reports the latency is drawn from
     std::array<double, kReports> reported_{};
     std::size_t next_ = 0;
-    std::array<Take, 4096> takes_{};  // the first second's takes (64-frame buffers: 690)
-    std::size_t count_ = 0;
-    std::int64_t early_ = 0;
+    bool begun_ = false;  // the first take was seen
+    double firstTime_ = 0, lastTime_ = 0;
+    std::int64_t firstStart_ = 0, lastFrames_ = 0;
+    std::int64_t early_ = 0;  // the most taken beyond the time elapsed while it filled
     bool measured_ = false;
     // A sequence lock over the anchor: odd while the card's thread writes.
     mutable std::atomic<std::uint32_t> seq_{0};

@@ -28,6 +28,10 @@ public:
     // Tick 0 begins at mix frame `frame` (a card that played before the
     // timeline started).
     void startAt(std::int64_t frame) { out0_ = frame; }
+    // The timeline waits `frames` of the mix: every tick from the present
+    // one on begins that much later (a voice whose frame the card has
+    // already taken starts where the card has not, and the picture with it).
+    void delay(std::int64_t frames) { out0_ += frames; }
     // From tick n on, the timeline runs at `speed`.
     void setSpeed(double speed, std::int64_t n) {
         out0_ = frameAtTick(n);

@@ -258,7 +258,7 @@ void WindowedPlayer::Impl::drawIfDue() {
     drawPending_ = canvas_->stale(*stage_, box, edit);
     if (!drawPending_) return;  // nothing visible changed: no drawing at all
     auto now = SteadyClock::now();
-    if (now < nextPresent_) return;
+    if (now < nextPresent_ || pictureWait() > 0) return;
     canvas_->draw(*stage_, box, edit);
     auto before = SteadyClock::now();
     canvas_->present();
@@ -271,6 +271,14 @@ void WindowedPlayer::Impl::drawIfDue() {
     nextPresent_ = presentBlocks_ > period_ / 4 ? after : before + periodDur;
 }
 
+// Seconds until the clock reaches the last tick run. The audio engine's
+// timeline may wait for a voice's first sample to be heard: the picture
+// that voice belongs to waits with it.
+double WindowedPlayer::Impl::pictureWait() {
+    double wait = static_cast<double>(ticksDone_) / stage_->fps() - clock_->seconds();
+    return wait > 1e-6 ? wait : 0;
+}
+
 void WindowedPlayer::Impl::waitForWork() {
     if (finished()) return;
     if (hasScript_ && !inLine_ && nextLine_ <= lines_.size()) return;  // the next line runs at once
@@ -280,7 +288,8 @@ void WindowedPlayer::Impl::waitForWork() {
         timeout = std::min(timeout, nextTick - clock_->seconds());
     }
     if (drawPending_)
-        timeout = std::min(timeout, std::chrono::duration<double>(nextPresent_ - SteadyClock::now()).count());
+        timeout = std::min(
+            timeout, std::max(pictureWait(), std::chrono::duration<double>(nextPresent_ - SteadyClock::now()).count()));
     if (timeout <= 0.0005) return;
     if (wait_) wait_->wait(static_cast<int>(std::ceil(timeout * 1000)));
 }

@@ -69,6 +69,7 @@ private:
     void runTicks();
     void runScriptLine();
     void drawIfDue();
+    double pictureWait();
     void waitForWork();
     void readRefreshRate();
 

@@ -62,6 +62,7 @@ TEST(MasterClock, ACardRunningFastKeepsTheFramesOnTheSoundForFifteenMinutes) {
         for (auto& [start, samples] : recent) {
             if (heard < start || heard >= start + kBuffer) continue;
             auto i = static_cast<std::size_t>(2 * (heard - start));
+            if (samples[i] == 0 && samples[i + 1] == 0) continue;  // the track's start is not heard yet
             double sound = static_cast<double>(countedFrame(samples[i], samples[i + 1])) / 44100;
             // The frame shown, and how far the clock has gone since its tick.
             auto tick = static_cast<int>(rig.stage->tickCount());
@@ -121,26 +122,33 @@ namespace lp::test {
 namespace {
 
 // A card that starts empty, fills a queue of four buffers at once, and
-// takes 4 % fast through its first second (its crystal settling) before it
-// runs true: what it took early was played, not queued, so the latency the
-// clock counts is the three buffers waiting behind the one it sounds.
-TEST(MasterClock, ACardFastAtFirstShowsNoQueueItDoesNotHave) {
+// takes 4 % fast for a while (its crystal settling) before it runs true:
+// what it took early was played, not queued, so the latency the clock
+// counts is the three buffers waiting behind the one it sounds, however
+// long the fast stretch; and an underrun later (20 ms without a take, then
+// the buffers missed taken at once) holds no more than before.
+class FastAtFirst : public testing::TestWithParam<double> {};
+
+TEST_P(FastAtFirst, ShowsNoQueueTheCardDoesNotHave) {
     constexpr int kBuffer = 512;
     constexpr int kQueue = 4;
+    const double fastFor = GetParam();
     double now = 0;
     audio::PlayedClock played(44100, kBuffer, [&now] { return now; });
     std::int64_t start = 0;
     double heardAt = 0;  // when the card sounds the frame it takes next
     for (int k = 0; k < kQueue; ++k, start += kBuffer) played.took(start, kBuffer);
     while (now < 3) {
-        double rate = now < 1 ? 44100 * 1.04 : 44100;
+        double rate = now < fastFor ? 44100 * 1.04 : 44100;
         heardAt += kBuffer / rate;
-        now = heardAt;
+        now = heardAt > 2 && heardAt < 2.02 ? 2.02 : heardAt;  // the takes due meanwhile come at once
         played.took(start, kBuffer);
         start += kBuffer;
     }
     EXPECT_NEAR(static_cast<double>(played.latency()), 3 * 512, 512 / 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seconds, FastAtFirst, testing::Values(0.3, 0.6, 1.0, 1.5));
 
 }  // namespace
 }  // namespace lp::test

@@ -52,9 +52,11 @@ python3 "$tests/scripts/capture_checks.py" "$work/intro.png" "$work/page1.png" |
 
 # The sound: the headless player's mix of the same run is exact (its device
 # keeps step with the ticks). The card's file holds the same samples, shifted
-# only by the silence the card played before the clock started: sentence 1
-# starts when the timeline reaches its label, and sentence 2 when the pause
-# has moved the page on, with no drift in between.
+# by the silence the card played before the clock started, and by the wait
+# of the timeline at each later start of a track (the card's latency and a
+# buffer or two, so that the track is heard from its first sample): sentence
+# 1 starts when the timeline reaches its label, and sentence 2 when the
+# pause has moved the page on, with no drift in between.
 printf '%s\n' "until / frame 203 1000" "until txtcon frame 2 3000" "tick 24" >"$work/ref.txt"
 "$player" --headless --script "$work/ref.txt" --audio-out "$work/ref.wav" --audio-float >/dev/null 2>"$work/ref.err" ||
   fail "the headless reference run"
@@ -76,17 +78,31 @@ probe = ref[mid:mid + 4410]
 shift = next((i - mid for i in range(mid, len(card) - len(probe))
               if card[i] == probe[0] and card[i:i + len(probe)] == probe), None)
 assert shift is not None, "the card's file does not hold sentence 1"
-end = min(len(ref), len(card) - shift) - 4410
-diff = [i for i in range(onset - 4410, end) if card[i + shift] != ref[i]]
-# A track that starts between two of the card's buffers, or late on a busy
-# machine, leaves out the start of its sound rather than play late: samples
+end = len(ref) - 4410
+# Where the two part, the card is silent (the timeline waits for a track
+# that starts): the reference's sound from there is found again in the
+# card's file, later by the wait. A track that starts late on a busy
+# machine leaves out the start of its sound rather than play late: samples
 # may be missing (silent in the card's file), never different or moved.
-bad = [i for i in diff if card[i + shift] != 0]
-assert not bad, f"{len(bad)} samples differ from the reference, the first at {bad[0] / 44100:.4f} s"
-assert len(diff) < 44100 // 2, f"{len(diff) / 44100:.2f} s of the sentences' sound is missing"
-assert end - onset > 8 * 44100, "the run is too short to hold both sentences"
-loud = sum(1 for i in diff if abs(ref[i]) > 0.002)
-print(f"the card matches the reference for {(end - onset) / 44100:.1f} s, shifted by {shift / 44100:.3f} s "
-      f"({len(diff)} samples left out at sentence starts, {loud} of them above -54 dBFS)")
+i, waits, missing = onset - 4410, [], 0
+while i < end and i + shift + 4410 < len(card):
+    if card[i + shift] == ref[i]:
+        i += 1
+        continue
+    assert card[i + shift] == 0, f"the card's sound differs from the reference at {i / 44100:.4f} s"
+    j = next((j for j in range(i + shift, len(card)) if card[j] != 0), None)
+    if j is None or j + 4410 > len(card):
+        break
+    run = card[j:j + 4410]
+    k = next((k for k in range(i, min(end, i + 22050)) if ref[k] == run[0] and ref[k:k + 4410] == run), None)
+    assert k is not None, f"the card's sound at {j / 44100:.4f} s is not the reference's after {i / 44100:.4f} s"
+    assert j - k >= shift, f"the sound at {k / 44100:.4f} s of the reference came early"
+    waits.append((j - k - shift) / 44.1)
+    missing += k - i
+    shift, i = j - k, k
+assert missing < 44100 // 2, f"{missing / 44100:.2f} s of the sentences' sound is missing"
+assert i - onset > 8 * 44100, "the run is too short to hold both sentences"
+print(f"the card matches the reference for {(i - onset) / 44100:.1f} s; the timeline waited "
+      + ", ".join(f"{w:.0f} ms" for w in waits) + f" at later starts; {missing} samples left out")
 PY
 finish

@@ -2,13 +2,15 @@
 # player plays the bundled course's first pages through a private PulseAudio
 # server while the server's monitor is recorded. Each page's sentence must
 # be in the recording, the sentence of the headless player's mix of the
-# same run, and each where the timeline puts it: the sentences' places in
-# the recording agree with their places in the headless mix, at the
-# server's default latency and at PULSE_LATENCY_MSEC=200. On a loaded
-# machine the recording itself at times loses or gains a stretch of about
-# a buffer (with no underrun in the server's log), so a place may be off by
-# up to 17 ms and a sentence's match be as low as 0.8; a sentence missing,
-# cut by more than 0.3 s, or drifting shows all the same.
+# same run, whole from its first millisecond, and where the timeline puts
+# it: at each start the timeline waits for the frames the server already
+# holds (the server's latency and a buffer or two), so each sentence comes
+# that much later after the one before than in the headless mix, never
+# earlier; at the server's default latency and at PULSE_LATENCY_MSEC=200.
+# On a loaded machine the recording itself at times loses or gains a
+# stretch of about a buffer (with no underrun in the server's log), so a
+# place may be off by up to 17 ms and a sentence's match be as low as 0.8;
+# a sentence missing, cut at its start, or drifting shows all the same.
 source "$(dirname "$0")/lib.sh" "$@"
 for tool in Xvfb xdotool python3 parec; do
   command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
@@ -46,7 +48,7 @@ for latency in "" 200; do
   echo "PULSE_LATENCY_MSEC=${latency:-unset}: $(($(grep -c "end of underrun" "$work/pulse.log" || true) - before)) underrun ends in the server's log"
   [ "$status" = 0 ] || { fail "PULSE_LATENCY_MSEC=${latency:-unset}: the player ended with status $status"; continue; }
   grep -q "without sound" "$work/$name.err" && fail "the server was not used: $(grep 'without sound' "$work/$name.err")"
-  python3 - "$work/$name.raw" "$work/ref.wav" "${latency:-unset}" <<'PY' || fail "PULSE_LATENCY_MSEC=${latency:-unset}: what the server played"
+  python3 - "$work/$name.raw" "$work/ref.wav" "${latency:-unset}" "${latency:-30}" <<'PY' || fail "PULSE_LATENCY_MSEC=${latency:-unset}: what the server played"
 import array, sys
 rec = array.array("f")
 rec.frombytes(open(sys.argv[1], "rb").read()[: (len(open(sys.argv[1], "rb").read()) // 4) * 4])
@@ -71,7 +73,9 @@ for i, v in enumerate(er):
         quiet = 0
     else:
         quiet += 1
-assert len(onsets) >= 3, f"the reference holds {len(onsets)} sentences, not 3"
+# The pages' first five stretches of speech (a sentence may pause 0.3 s
+# within itself; a new page's sentence is a new voice, whose start waits).
+assert len(onsets) >= 5, f"the reference holds {len(onsets)} stretches of speech, not 5"
 
 def corr(a, b):
     n = len(a)
@@ -81,13 +85,13 @@ def corr(a, b):
     db = sum((y - mb) ** 2 for y in b) ** 0.5
     return num / (da * db) if da and db else 0
 
-# Each sentence from 0.3 s in (a start the mixer passed is left out, up to
-# the latency and a buffer), one second of it, found in the recording.
+# Each sentence from 0.3 s in, one second of it, found in the recording;
+# the next is looked for after the one before, its wait included.
 places = []
-for k, o in enumerate(onsets[:3]):
+for k, o in enumerate(onsets[:5]):
     probe = er[o + 300:o + 1300]
-    guess = None if not places else places[0][0] + 300 + o - onsets[0]
-    lags = range(0, len(ec) - len(probe)) if guess is None else range(max(0, guess - 200), min(len(ec) - len(probe), guess + 200))
+    guess = None if not places else places[-1][0] + 300 + o - onsets[k - 1]
+    lags = range(0, len(ec) - len(probe)) if guess is None else range(max(0, guess - 50), min(len(ec) - len(probe), guess + 600))
     # A search at 10 ms first (on the envelopes summed over 10 ms), then
     # the millisecond.
     p10 = [sum(probe[j:j + 10]) for j in range(0, len(probe), 10)]
@@ -97,14 +101,21 @@ for k, o in enumerate(onsets[:3]):
     best = max(fine, key=lambda l: corr(probe, ec[l:l + len(probe)]))
     places.append((best - 300, corr(probe, ec[best:best + len(probe)])))
 for k, (p, c) in enumerate(places):
-    assert c > 0.8, f"sentence {k + 1} is not in the recording (correlation {c:.2f})"
-shift = places[0][0] - onsets[0]
-for k, (p, c) in enumerate(places):
-    moved = p - onsets[k] - shift
-    assert abs(moved) <= 17, f"sentence {k + 1} is {moved} ms off its place against sentence 1"
-print(f"PULSE_LATENCY_MSEC={sys.argv[3]}: sentences 1-3 in the recording (correlation "
-      + ", ".join(f"{c:.3f}" for _, c in places) + "), each within "
-      + f"{max(abs(p - onsets[k] - shift) for k, (p, _) in enumerate(places))} ms of its place")
+    assert c > 0.8, f"speech {k + 1} is not in the recording (correlation {c:.2f})"
+    # Whole from its start: the first 30 ms carry their sound (a start the
+    # mixer had passed would be silence here).
+    head = sum(ec[p:p + 30]) / max(1e-9, sum(er[onsets[k]:onsets[k] + 30]))
+    assert head > 0.5, f"speech {k + 1} lost its start (its first 30 ms at {head:.2f} of the headless mix)"
+# Each start waits for what the server holds: the server's latency, the
+# buffer being filled and the first decode, 17 ms for the recording's own
+# slips.
+most = int(sys.argv[4]) + 60 + 17
+waits = [(places[k][0] - onsets[k]) - (places[k - 1][0] - onsets[k - 1]) for k in range(1, len(places))]
+for k, w in enumerate(waits):
+    assert -17 <= w <= most, f"speech {k + 2} came {w} ms later after speech {k + 1} than in the headless mix"
+print(f"PULSE_LATENCY_MSEC={sys.argv[3]}: stretches of speech 1-5 whole in the recording (correlation "
+      + ", ".join(f"{c:.3f}" for _, c in places) + "); the timeline waited "
+      + ", ".join(f"{w} ms" for w in waits) + " before speech 2-5")
 PY
 done
 finish
