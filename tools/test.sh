@@ -7,7 +7,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build-test}
 jobs=$(nproc)
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_SANITIZE=ON -DLP_BENCH=ON >/dev/null
+# The checked builds optimise lightly and keep line tables only: enough for a
+# sanitizer's report to name every file and line, at a little over half the
+# compile time of -O2 -g.
+checked=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+cmake -S . -B "$build" "${checked[@]}" -DLP_SANITIZE=ON -DLP_BENCH=ON >/dev/null
 # The synthesized clips are kept between runs on this machine: each file is
 # named by the XXH3-128 of what it says and how (text, voice, settings), and
 # the folder by the code that makes clips (the course build, the pitch
@@ -43,7 +48,7 @@ cat "$build/realtime-tests.log"
 # The audio path under ThreadSanitizer: the mixer, the decode thread, the
 # microphone and their hand-off to the main thread.
 tsan=${build}-tsan
-cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_TSAN=ON -DLP_BENCH=OFF -DLP_WINDOWED=OFF >/dev/null
+cmake -S . -B "$tsan" "${checked[@]}" -DLP_TSAN=ON -DLP_BENCH=OFF -DLP_WINDOWED=OFF >/dev/null
 cmake --build "$tsan" -j"$jobs" --target lp_audio_tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$tsan/tests/lp_audio_tests" --gtest_brief=1
 
@@ -52,7 +57,7 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$tsan/tests/lp_audio_tests
 fuzz_seconds=${LP_FUZZ_SECONDS:-15}
 if ((fuzz_seconds > 0)); then
   fuzz=${build}-fuzz
-  CC=clang CXX=clang++ cmake -S . -B "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_SANITIZE=ON -DLP_FUZZ=ON \
+  CC=clang CXX=clang++ cmake -S . -B "$fuzz" "${checked[@]}" -DLP_SANITIZE=ON -DLP_FUZZ=ON \
     -DLP_BENCH=OFF -DLP_WINDOWED=OFF >/dev/null
   cmake --build "$fuzz" -j"$jobs" --target fuzz_pack_loader fuzz_stage fuzz_script fuzz_mic
   ASAN_OPTIONS=detect_leaks=1 fuzz/run.sh "$fuzz" "$fuzz_seconds"
