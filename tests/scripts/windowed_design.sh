@@ -35,7 +35,9 @@ start() {
   shift
   start_xvfb "${screen}x24" "$work/xvfb.txt" || { fail "Xvfb did not start: $(tail -1 "$work/xvfb.txt")"; finish; }
   printf '%s\n' "$@" >"$work/script.txt"
-  SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy \
+  # Sound goes nowhere and the capture's file is not there: no microphone.
+  SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null SDL_DISKAUDIOFILEIN="$work/no-microphone.raw" \
     timeout 300 "$player" --trace --script "$work/script.txt" >"$work/run.out" 2>"$work/run.err" &
   player_pid=$!
 }
@@ -77,7 +79,7 @@ bar_crop=1920x132+0+948
 edge_crop=160x52+958+740
 start 1920x1080 \
   "until / frame 30 1000" "print l1" "$hold" \
-  "until / frame 50 1000" "key space" "tick" "print mysound" \
+  "until / frame 80 1000" "key space" "tick" "print mysound" \
   "until / frame 110 1000" "print volum" "$hold" \
   "until / frame 180 1000" "print volumc" "$hold" \
   "until / frame 203 1000" "tick 12" "print playb" "$hold" \
@@ -100,7 +102,7 @@ start 1920x1080 \
   "click grammar/grammer/movieClip_3" "tick 30" "print grammar/grammer/movieClip_3" "$hold" \
   "click grammar/grammer/grammarexit/exitg" "tick 24" "click about" "tick 24" "print about" "$hold" \
   "click aboutt/exitt3" "tick 24" "click record" "tick 24" "print record" "$hold" \
-  "click Recordd/rec_btn" "tick 12" "print Recordd/rec_btn" "$hold" \
+  "click Recordd/rec_btn" "tick 12" "print Recordd/rec_mesg" "$hold" \
   "click exitb"
 await '"path":"l1"'; shot intro-logo
 await '"path":"mysound"'
@@ -149,7 +151,8 @@ await '"path":"grammar/grammer/movieClip_3"'; settle; shot grammar-topic3
 [ "$(pixel grammar-topic3 44 213)" != "$gold" ] || fail "topic 3 opened: topic 1 is marked"
 await '"path":"about"'; settle; shot about
 await '"path":"record"'; settle; shot recorder
-await '"path":"Recordd/rec_btn"'; settle; shot recorder-no-microphone
+await '"path":"Recordd/rec_mesg"'; settle; shot recorder-no-microphone
+grep -F '"path":"Recordd/rec_mesg"' "$work/run.out" | grep -qF '"frame":25' || fail "the recorder does not say it found no microphone"
 stop
 
 # 1024x768 (4:3): the stage letterboxed, the bars running to the edges; the

@@ -148,13 +148,18 @@ Json openMarks(int topic) {
     Json items = Json::array();
     const double dx = kTabX - kStageX, bridgeY = (kTabH - 48) / 2;
     for (int k = 1; k <= gr::kPanels; ++k) {
-        const char* fill = k == topic ? kGold : kBackground;
         const double y = kTabY - kStageY + (k - 1) * kTabPitch;
-        items.push_back(rect(kTabW + 16, kTabH + 16, 30, fill, dx - 8, y - 8));
-        // The bridge runs on under the deck's edge; a cover stops short of
-        // the stage's own outline.
-        const double bridgeW = k == topic ? -dx - kTabW + 8 : -dx - kTabW - 1;
-        items.push_back(rect(bridgeW, 48, 0, fill, dx + kTabW, y + bridgeY));
+        if (k == topic) {
+            items.push_back(rect(kTabW + 16, kTabH + 16, 30, kGold, dx - 8, y - 8));
+            // The bridge runs on under the deck's edge.
+            items.push_back(rect(-dx - kTabW + 8, 48, 0, kGold, dx + kTabW, y + bridgeY));
+        } else {
+            // A cover is 2 px larger all round than the mark it hides, so
+            // that no anti-aliased rim of it shows; it stops short of the
+            // stage's own outline.
+            items.push_back(rect(kTabW + 20, kTabH + 20, 32, kBackground, dx - 10, y - 10));
+            items.push_back(rect(-dx - kTabW - 1, 52, 0, kBackground, dx + kTabW, y + bridgeY - 2));
+        }
     }
     for (Json& item : items) {
         item = noPointer(frames(item, gr::kStageOpening, gr::kStageFrames));
