@@ -3,6 +3,7 @@
 #include "keys/key_table.h"
 #include "keys/section.h"
 #include "lesson/operations.h"
+#include "lesson/paths.h"
 #include "runtime/click_reach.h"
 #include "shell/operations.h"
 
@@ -64,7 +65,13 @@ void press(Stage& s, const KeyBinding& k) {
             clickIfReachable(s, k.control);
             break;
         case KeyAction::PlayOrPause:
-            clickIfReachable(s, lesson::lessonRunning(s) ? kPauseControl : kPlayControl);
+            // Space plays the lesson the learner sees: in the intro, before
+            // the sentence pages come, there is none yet (the play control
+            // itself still answers a click there).
+            if (lesson::lessonRunning(s))
+                clickIfReachable(s, kPauseControl);
+            else if (s.find(lesson::paths::txtcon))
+                clickIfReachable(s, kPlayControl);
             break;
         case KeyAction::CloseOpenPanel:
             closeOpenPanel(s);

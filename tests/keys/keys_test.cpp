@@ -112,6 +112,27 @@ TEST(Keys, AKeyDoesNothingWhileItsControlIsNotLive) {
     EXPECT_TRUE(p.at("mysound").isPlaying());
 }
 
+TEST(Keys, SpaceWaitsForTheSentencePages) {
+    // Root frame 50 of the intro: no page is shown yet. The play control
+    // answers a click there (mysound starts), but Space plays no lesson
+    // the learner cannot see yet.
+    CoursePlayer byKey, byClick;
+    for (CoursePlayer* p : {&byKey, &byClick})
+        ASSERT_GE(p->tickUntil([&] { return p->stage.root().currentFrame() == 50; }, 60), 0);
+    ASSERT_FALSE(byKey.stage.find("txtcon"));
+    press(byKey, "space");
+    byClick.click("playb");
+    EXPECT_FALSE(byKey.at("mysound").isPlaying());
+    EXPECT_TRUE(byClick.at("mysound").isPlaying());
+    // Once the pages are there it plays and pauses as before.
+    byKey.toMainScreen();
+    byKey.ticks(10);
+    press(byKey, "space");
+    EXPECT_FALSE(byKey.at("mysound").isPlaying());
+    press(byKey, "space");
+    EXPECT_TRUE(byKey.at("mysound").isPlaying());
+}
+
 TEST(Keys, OtherKeysAndBackChangeNothing) {
     CoursePlayer p;
     reach(p, Moment::Sounding);

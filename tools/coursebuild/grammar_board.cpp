@@ -20,10 +20,10 @@ constexpr double kBadge = 72, kTabTitleSize = 28, kTagSize = 24;
 constexpr double kTabTitleX = 116, kTabTitleW = kTabW - kTabTitleX - kCloseSize - 32;
 
 // The tab face of panel k: number badge, "Topic k" and the title.
-Json tabLook(const GrammarTopic& t, const char* fill) {
+Json tabLook(const GrammarTopic& t, const char* fill, double edge = 2) {
     const double by = (kTabH - kBadge) / 2;
     return Json::array({
-        outlined(rect(kTabW, kTabH, 22, fill), kGold, 2),
+        outlined(rect(kTabW, kTabH, 22, fill), kGold, edge),
         rect(kBadge, kBadge, kBadge / 2, kNavy, 24, by),
         wrappedText(std::to_string(t.number), 36, true, kGold, "centre", kBadge, 1, 24, by + (kBadge - 54) / 2 - 2),
         wrappedText("Topic " + std::to_string(t.number), kTagSize, false, kSlate, "left", kTabTitleW, 1, kTabTitleX,
@@ -32,24 +32,20 @@ Json tabLook(const GrammarTopic& t, const char* fill) {
     });
 }
 
-// The button over the tab (its up look is its pointer area) and, above it,
-// the face: a gold ring that hovering fades in and out.
+// The button over the tab (its up look is its pointer area): under the
+// pointer its face lights and its gold edge thickens. The face clip, which
+// the hover handlers play round without a stop, draws nothing, so that a
+// tab the pointer has left does not go on glowing.
 void hoverSymbols(const GrammarTopic& t, const gr::TopicPanel& p, Json& symbols) {
     const std::string base = "grammar_tab" + std::to_string(t.number);
     symbols[base + "_button"] = Json{{"kind", "button"},
                                      {"up", tabLook(t, kCream)},
-                                     {"over", tabLook(t, "#FFF6DC")},
-                                     {"down", tabLook(t, "#F1E4C4")}};
-    // The ring breathes: in from the hover-in label, out from the hover-out
-    // label, and round again, so that a face left playing looks meant.
-    Json ring = frames(outlined(rect(kTabW + 12, kTabH + 12, 28, "#FFC94A00"), kGold, 5), 1, kFaceFrames);
-    ring["x"] = -6;
-    ring["y"] = -6;
-    ring["keys"] = breathing(kFaceFrames);
+                                     {"over", tabLook(t, "#FFF6DC", 5)},
+                                     {"down", tabLook(t, "#F1E4C4", 5)}};
     symbols[base + "_face"] = Json{{"frames", kFaceFrames},
                                    {"labels", {{p.hoverIn, 1}, {p.hoverOut, kFaceFrames / 2 + 1}}},
                                    {"startsStoppedAt", kFaceFrames},
-                                   {"items", Json::array({ring})}};
+                                   {"items", Json::array()}};
     // Its entrance: the tab fades in up to the rest frame.
     Json button = child(p.button, base + "_button", 1, p.hoverRest);
     button["keys"] = Json::array({key(1, 0, 0, 0), key(p.hoverRest, 0, 0, 1)});
@@ -63,18 +59,6 @@ Json panelSymbol(const GrammarTopic& t, const gr::TopicPanel& p, Json& symbols) 
     const int last = p.lastAction;
     const std::string base = "grammar_tab" + std::to_string(t.number);
     Json items = Json::array();
-    // The open look: a gold frame round the tab and a bridge to the stage,
-    // fading in over the opening frames and out over the closing ones.
-    auto openLook = [&](Json item) {
-        item = noPointer(frames(item, gr::kPanelOpensStage, last));
-        item["keys"] = Json::array({key(gr::kPanelOpensStage, item.value("x", 0.0), item.value("y", 0.0), 0),
-                                    key(gr::kPanelOpen, item.value("x", 0.0), item.value("y", 0.0), 1),
-                                    key(gr::kPanelClosing, item.value("x", 0.0), item.value("y", 0.0), 1),
-                                    key(last, item.value("x", 0.0), item.value("y", 0.0), 0)});
-        return item;
-    };
-    items.push_back(openLook(rect(kTabW + 16, kTabH + 16, 30, kGold, -8, -8)));
-    items.push_back(openLook(rect(kStageX - kTabX - kTabW + 8, 48, 0, kGold, kTabW, (kTabH - 48) / 2)));
     // The tabs slide in from the left one after another.
     const int from = 1 + 8 * (t.number - 1), to = from + 36;
     Json hover = child(p.hoverClip, base + "_hover", 1, last);
@@ -135,15 +119,56 @@ Json boardSymbol(const std::vector<GrammarTopic>& topics, Json& symbols) {
 }
 
 void exitSymbols(Json& symbols) {
-    symbols["grammar_exitg"] =
-        hoverPill(kExitW, kExitH, kLift, kCoral,
-                  wrappedText("\u00d7  Close grammar", 28, true, kCream, "centre", kExitW, 1, 0, 12));
+    // exitg's hover handlers play it round without a stop: its frames all
+    // look the same, and the hover look is its face button's, under the
+    // pointer only.
+    auto pill = [](const char* fill) {
+        return Json::array({rect(kExitW, kExitH, kExitH / 2, fill),
+                            wrappedText("\u00d7  Close grammar", 28, true, kCream, "centre", kExitW, 1, 0, 12)});
+    };
+    symbols["grammar_exitg_face"] =
+        Json{{"kind", "button"}, {"up", pill(kLift)}, {"over", pill(kCoral)}, {"down", pill("#9E3522")}};
+    symbols["grammar_exitg"] = Json{{"frames", kFaceFrames},
+                                    {"startsStoppedAt", kFaceFrames},
+                                    {"items", Json::array({child("face", "grammar_exitg_face", 1, kFaceFrames)})}};
     Json exitg = child(gr::paths::exitgName, "grammar_exitg", 1, gr::kExitFrames);
     exitg["keys"] = Json::array({key(1, 0, -140, 0), key(gr::kExitLive - 1, 0, 0, 1)});
     symbols["grammar_exit"] = Json{{"frames", gr::kExitFrames}, {"items", Json::array({exitg})}};
 }
 
 }  // namespace
+
+// The mark of the topic whose slides are seen: a gold frame round its tab
+// and a bridge to the stage. The stage of the lowest open topic is drawn on
+// top, so each stage draws the mark of its own topic and covers, in the
+// board's ground, where the other topics' marks would show: the tab in
+// front is the one whose slides the learner sees, whichever stand open
+// behind it. It fades in and out with the deck.
+Json openMarks(int topic) {
+    Json items = Json::array();
+    const double dx = kTabX - kStageX, bridgeY = (kTabH - 48) / 2;
+    for (int k = 1; k <= gr::kPanels; ++k) {
+        const double y = kTabY - kStageY + (k - 1) * kTabPitch;
+        if (k == topic) {
+            items.push_back(rect(kTabW + 16, kTabH + 16, 30, kGold, dx - 8, y - 8));
+            // The bridge runs on under the deck's edge.
+            items.push_back(rect(-dx - kTabW + 8, 48, 0, kGold, dx + kTabW, y + bridgeY));
+        } else {
+            // A cover is 2 px larger all round than the mark it hides, so
+            // that no anti-aliased rim of it shows; it stops short of the
+            // stage's own outline.
+            items.push_back(rect(kTabW + 20, kTabH + 20, 32, kBackground, dx - 10, y - 10));
+            items.push_back(rect(-dx - kTabW - 1, 52, 0, kBackground, dx + kTabW, y + bridgeY - 2));
+        }
+    }
+    for (Json& item : items) {
+        item = noPointer(frames(item, gr::kStageOpening, gr::kStageFrames));
+        const double x = item.value("x", 0.0), y = item.value("y", 0.0);
+        item["keys"] = Json::array({key(gr::kStageOpening, x, y, 0), key(gr::kStageOpen, x, y, 1),
+                                    key(gr::kStageCloseLabelFrame, x, y, 1), key(gr::kStageFrames, x, y, 0)});
+    }
+    return items;
+}
 
 void grammarSymbols(const std::vector<GrammarTopic>& topics, const std::vector<NarrationTrack>& narration,
                     Json& symbols) {

@@ -16,6 +16,10 @@ namespace cb {
 void grammarSymbols(const std::vector<GrammarTopic>& topics, const std::vector<NarrationTrack>& narration,
                     nlohmann::ordered_json& symbols);
 
+// What a stage draws of the board: the mark of its topic's tab (topic 1 to
+// 6), and covers over the other topics' marks.
+nlohmann::ordered_json openMarks(int topic);
+
 // The stage container stageg, its six stages and their decks.
 void deckSymbols(const std::vector<GrammarTopic>& topics, nlohmann::ordered_json& symbols);
 

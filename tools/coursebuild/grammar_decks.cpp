@@ -163,7 +163,8 @@ void deckSymbols(const std::vector<GrammarTopic>& topics, Json& symbols) {
         symbols[stageSym] =
             Json{{"frames", gr::kStageFrames},
                  {"labels", {{gr::kRestLabel, gr::kStageOpenLabelFrame}, {gr::kOpenLabel, gr::kStageCloseLabelFrame}}},
-                 {"items", Json::array({deckItem})}};
+                 {"items", openMarks(gr::kPanels + 1 - n)}};
+        symbols[stageSym]["items"].push_back(deckItem);
         stages.push_back(child(d.stage, stageSym, 1, 1));
     }
     symbols["grammar_stages"] = Json{{"frames", 1}, {"startsStopped", true}, {"items", stages}};

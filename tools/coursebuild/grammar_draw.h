@@ -52,23 +52,8 @@ inline Json noPointer(Json item) {
     return item;
 }
 
-// A pill that lights up on hover: frames 1 to 6 fade the glow in, 7 to 12
-// out, halting at each end; it stands unlit on frame 12 when created.
-// The hover looks that play round without a stop: this many frames, the
-// glow fading in over the first half and out over the second, so that the
-// last frame leads back into the first.
+// The frames of the clips that hover handlers play round without a stop
+// (exitg, the six face clips): each shows the same on every frame.
 inline constexpr int kFaceFrames = 36;
-inline Json breathing(int frames) {
-    return Json::array({Json{{"frame", 1}, {"alpha", 0}}, Json{{"frame", frames / 2}, {"alpha", 1}},
-                        Json{{"frame", frames}, {"alpha", 0}}});
-}
-
-inline Json hoverPill(double w, double h, const char* base, const char* glow, Json label) {
-    Json shine = frames(rect(w, h, h / 2, glow), 1, kFaceFrames);
-    shine["keys"] = breathing(kFaceFrames);
-    return Json{{"frames", kFaceFrames},
-                {"startsStoppedAt", kFaceFrames},
-                {"items", Json::array({rect(w, h, h / 2, base), shine, label})}};
-}
 
 }  // namespace cb::grammar_draw
