@@ -330,7 +330,7 @@ struct BrokenCourse {
     std::function<void(PackDef&)> breakIt;
     const char* clip;
     int frame;
-    const char* rule;  // a part of the breach's rule
+    std::string rule;  // a part of the breach's rule
 };
 
 TEST(CourseContract, EachBrokenCourseGivesItsBreach) {
@@ -510,6 +510,9 @@ TEST(CourseContract, EachBrokenCourseGivesItsBreach) {
         {"a link to an address too long to hand to the browser",
          [](PackDef& p) { p.settings["websiteUrl"] = "https://example.org/" + std::string(200000, 'a'); }, "website", 0,
          "aaa...', which the player does not open: an address of 200020 bytes; one holds at most 4096"},
+        {"an expected answer of 10,000 letters, quoted by its start",
+         [](PackDef& p) { p.settings["quizAnswer1"] = std::string(10000, 'y'); }, "quizehome/levelqiz", 1,
+         "expected answer \"" + std::string(80, 'y') + "...\" is 10000 characters long"},
         {"an about button that comes after frame 1", [&](PackDef& p) { rootItem(p, "about").from = 2; }, "about", 2,
          "must be there from frame 1 through frame 203"},
         {"an about panel that ends before its open frame", [](PackDef& p) { p.symbols["aboutt"].frames = 16; },
@@ -556,6 +559,8 @@ TEST(CourseContract, CoursesThatDifferOnlyWhereNothingDependsOnItPass) {
              p.symbols["timerr"].startsStopped = true;
          }},
         {"a selector that stops on the frame it appears on", [](PackDef& p) { p.symbols["timerr"].stopFrames = {1}; }},
+        {"a link written in capitals, which the player opens",
+         [](PackDef& p) { p.settings["websiteUrl"] = "HTTPS://EXAMPLE.ORG/"; }},
     };
     for (const auto& [what, change] : variants) {
         PackDef p = validCourse();
