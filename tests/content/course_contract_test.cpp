@@ -19,6 +19,7 @@
 #include "recorder/recorder_table.h"
 #include "shadowing/shadow_table.h"
 #include "shell/about_table.h"
+#include "tests/content/breach_lines.h"
 #include "vocabulary/voc_table.h"
 
 namespace lp {
@@ -309,15 +310,9 @@ PackDef validCourse() {
     return p;
 }
 
-std::string all(const std::vector<Breach>& bs) {
-    std::string s;
-    for (const Breach& b : bs) s += b.oneLine() + "\n";
-    return s;
-}
-
 TEST(CourseContract, AWholeCoursePasses) {
     auto breaches = checkCourse(validCourse());
-    EXPECT_TRUE(breaches.empty()) << all(breaches);
+    EXPECT_TRUE(breaches.empty()) << test::breachLines(breaches);
 }
 
 void moveLabel(SymbolDef& s, const std::string& l, int to) {
@@ -542,7 +537,7 @@ TEST(CourseContract, EachBrokenCourseGivesItsBreach) {
             found = found || (b.clip == c.clip && b.frame == c.frame && b.rule.find(c.rule) != std::string::npos);
         EXPECT_TRUE(found) << c.fault << ": expected clip " << c.clip << ", frame " << c.frame << ": " << c.rule
                            << "\ngot:\n"
-                           << all(breaches);
+                           << test::breachLines(breaches);
     }
 }
 
@@ -566,7 +561,7 @@ TEST(CourseContract, CoursesThatDifferOnlyWhereNothingDependsOnItPass) {
         PackDef p = validCourse();
         change(p);
         auto breaches = checkCourse(p);
-        EXPECT_TRUE(breaches.empty()) << what << ":\n" << all(breaches);
+        EXPECT_TRUE(breaches.empty()) << what << ":\n" << test::breachLines(breaches);
     }
 }
 
@@ -581,7 +576,7 @@ TEST(CourseContract, ALabelWithAHugeNumberIsJustALabel) {
     PackDef p = validCourse();
     label(p.symbols["mysound"], "s99999999999", p.symbols["mysound"].frames);
     auto breaches = checkCourse(p);
-    EXPECT_TRUE(breaches.empty()) << all(breaches);
+    EXPECT_TRUE(breaches.empty()) << test::breachLines(breaches);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "app/sections.h"
 #include "runtime/click_reach.h"
+#include "tests/content/breach_lines.h"
 #include "tests/lesson/course_player.h"
 
 namespace lp::test {
@@ -44,12 +45,6 @@ std::map<std::string, std::set<std::string>> wiredControls() {
     return seen;
 }
 
-std::string lines(const std::vector<Breach>& breaches) {
-    std::string out;
-    for (const Breach& b : breaches) out += b.oneLine() + "\n";
-    return out;
-}
-
 TEST(DrivenControls, EachWiredControlOfAnotherKindFailsTheCheck) {
     const auto controls = wiredControls();
     std::set<std::string> paths;
@@ -72,7 +67,7 @@ TEST(DrivenControls, EachWiredControlOfAnotherKindFailsTheCheck) {
                          b.rule.find(path.substr(slash + 1) + " ") == 0);
             }
         EXPECT_TRUE(named) << "symbol " << symbol << " of " << *instances.begin() << " as another kind:\n"
-                           << lines(breaches);
+                           << breachLines(breaches);
     }
 }
 
