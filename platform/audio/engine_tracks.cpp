@@ -57,18 +57,6 @@ void AudioEngine::Core::followSpeed(const Stage& stage) {
     timeline.setSpeed(speed, static_cast<std::int64_t>(stage.tickCount()));
 }
 
-// The frame of the track that the tick's stretch of the mix sounds, against
-// where the decoder found its sound to end.
-bool AudioEngine::Core::sounding(const Clip& clip, std::int64_t tick) const {
-    if (!clip.isPlaying()) return false;
-    auto it = std::find_if(tracks.begin(), tracks.end(),
-                           [&](const TrackState& t) { return t.clip == &clip && t.def == &clip.def(); });
-    if (it == tracks.end() || !it->voice) return false;
-    const Voice& v = *it->voice;
-    std::int64_t frame = v.startFrame + (timeline.frameAtTick(tick) - v.startSample);
-    return frame < v.soundEnd.load(std::memory_order_acquire);
-}
-
 void AudioEngine::Core::reconcile(const Stage& stage) {
     for (auto& t : tracks) t.seen = false;
     followSpeed(stage);
@@ -105,6 +93,18 @@ void AudioEngine::Core::reconcile(const Stage& stage) {
         gainR = r;
         send(Command{Command::Type::Gain, nullptr, l, r});
     }
+}
+
+// The frame of the track that the tick's stretch of the mix sounds, against
+// where the decoder found its sound to end.
+bool AudioEngine::Core::sounding(const Clip& clip, std::int64_t tick) const {
+    if (!clip.isPlaying()) return false;
+    auto it = std::find_if(tracks.begin(), tracks.end(),
+                           [&](const TrackState& t) { return t.clip == &clip && t.def == &clip.def(); });
+    if (it == tracks.end() || !it->voice) return false;
+    const Voice& v = *it->voice;
+    std::int64_t frame = v.startFrame + (timeline.frameAtTick(tick) - v.startSample);
+    return frame < v.soundEnd.load(std::memory_order_acquire);
 }
 
 }  // namespace lp
