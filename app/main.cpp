@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     hooks.micPermission = [&](const std::string& status, std::string& err) {
         return lp::applyMicPermission(*audio, status, err);
     };
+    hooks.sounding = [&](const lp::Clip& track) { return audio->sounding(stage, track); };
     return player.run(stage, std::move(hooks));
 #else
     return fail("the windowed player is not built in; use --headless");

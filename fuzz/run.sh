@@ -14,9 +14,8 @@ python3 "$src/fuzz/seeds.py" "$src" "$corpus"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 # The stage target reads packs as the loader's does, from the same seeds.
 # The microphone's target reads a sound file after one byte: its seeds are
-# the test sounds and the findings kept in fuzz/cases/mic.
+# the test sounds.
 mkdir -p "$corpus/mic"
-cp -n "$src"/fuzz/cases/mic/* "$corpus/mic/"
 for f in "$src"/tests/fixtures/sounds/*.flac; do
   [ -e "$f" ] && { printf '\004' | cat - "$f" >"$corpus/mic/seed-$(basename "$f")"; }
 done
@@ -26,6 +25,8 @@ for target in pack_loader stage script mic; do
   [ "$target" = stage ] && { mkdir -p "$corpus/stage"; cp -n "$seeds"/* "$corpus/stage/"; seeds=$corpus/stage; }
   dict_arg=(-dict="$dict")
   [ "$target" = mic ] && { dict_arg=(); seeds=$corpus/mic; }
+  # Every finding kept in fuzz/cases/TARGET is run again first.
+  if [ -d "$src/fuzz/cases/$target" ]; then cp -n "$src/fuzz/cases/$target"/* "$seeds/"; fi
   mkdir -p "$build/fuzz-artifacts/$target"
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=1024 -max_len=65536 \
     "${dict_arg[@]}" -artifact_prefix="$build/fuzz-artifacts/$target/" -print_final_stats=1 "$@" \

@@ -36,3 +36,15 @@ course = {
 for sh in sorted((src / "tests" / "scripts").glob("*.sh")):
     for i, body in enumerate(re.findall(r"<<'SCRIPT'\n(.*?)\nSCRIPT\n", sh.read_text(), re.S)):
         (scripts / f"{sh.stem}-{i}").write_text(body + "\n")
+
+# Symbols each placing ten of the next on one frame: four levels make 11,111
+# clips, which the stage's target builds and ticks; a fifth passes the bound
+# on clips and is refused. Mutations of either reach both sides of it.
+for levels in (4, 5):
+    fan = {"d0": {}}
+    for level in range(1, levels + 1):
+        fan[f"d{level}"] = {"items": [{"child": f"c{i}", "symbol": f"d{level - 1}"} for i in range(10)]}
+    deep = dict(manifest, symbols=dict(manifest["symbols"], **fan))
+    deep["symbols"]["main"] = dict(deep["symbols"]["main"])
+    deep["symbols"]["main"]["items"] = deep["symbols"]["main"]["items"] + [{"child": "fan", "symbol": f"d{levels}"}]
+    (packs / f"fan-out-{levels}").write_bytes(json.dumps(deep).encode() + b"\0" + (mini / "lesson.json").read_bytes())

@@ -6,6 +6,7 @@
 #include "quiz/answer_form.h"
 #include "quiz/quiz_table.h"
 #include "quiz/section.h"
+#include "runtime/printable.h"
 #include "shell/opener.h"
 
 namespace lp::quiz {
@@ -53,13 +54,14 @@ void checkAnswers(CourseCheck& check) {
             }
             const std::string fault = answerFault(it->second);
             if (!fault.empty()) {
-                check.add(paths::levelqiz, q, "expected answer \"" + it->second + "\" " + fault);
+                check.add(paths::levelqiz, q, "expected answer \"" + shownText(it->second) + "\" " + fault);
                 whole = false;
                 continue;
             }
             const int words = answerWords(it->second);
             if (words > 2)
-                check.add(paths::levelqiz, q, "expected answer \"" + it->second + "\" has more than two words");
+                check.add(paths::levelqiz, q,
+                          "expected answer \"" + shownText(it->second) + "\" has more than two words");
             twoWords += words == 2 ? 1 : 0;
         }
         if (whole && twoWords != g.twoWordAnswers)

@@ -53,6 +53,14 @@ std::string printable(std::string_view text) {
     return out;
 }
 
+std::string shownText(std::string_view text) {
+    constexpr std::size_t kShown = 80;
+    if (text.size() <= kShown) return std::string(text);
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<std::uint8_t>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    return std::string(text.substr(0, cut)) + "...";
+}
+
 std::string validUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -13,6 +13,10 @@ namespace lp {
 // "\u009b", a byte that starts no valid UTF-8 sequence as "\xff".
 std::string printable(std::string_view text);
 
+// `text` as a message quotes it: a long one by its first 80 bytes or
+// fewer, cut between characters, and "...".
+std::string shownText(std::string_view text);
+
 // `text` with every byte that starts no valid UTF-8 sequence replaced by
 // U+FFFD, the replacement character: what reaches the fonts is text.
 std::string validUtf8(std::string_view text);

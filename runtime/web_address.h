@@ -34,10 +34,4 @@ inline std::string webAddressFault(std::string_view url) {
 
 inline bool isWebAddress(std::string_view url) { return webAddressFault(url).empty(); }
 
-// An address as a message quotes it: a long one by its start.
-inline std::string shownAddress(std::string_view url) {
-    constexpr std::size_t kShown = 80;
-    return url.size() <= kShown ? std::string(url) : std::string(url.substr(0, kShown)) + "...";
-}
-
 }  // namespace lp

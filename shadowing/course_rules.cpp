@@ -36,7 +36,7 @@ void checkCourse(CourseCheck& check) {
     };
     if (const SymbolDef* m = child(paths::mesg, 0); m && m->kind != SymbolKind::TextField)
         check.add(paths::mesg, 0, "must be a text field");
-    child(paths::again, 0);
+    if (child(paths::again, 0)) check.takesClicks(paths::again);
     for (int c = 0; c < kColumns; ++c) {
         child(paths::modelDot(c), kDotFrames);
         child(paths::takeDot(c), kDotFrames);

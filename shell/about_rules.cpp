@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "runtime/printable.h"
 #include "runtime/web_address.h"
 #include "shell/about_panel.h"
 #include "shell/about_table.h"
@@ -33,7 +34,7 @@ void checkAboutPanel(CourseCheck& check) {
                       std::string("opens the setting ") + link.setting + ", which the pack lacks");
         else if (std::string why = webAddressFault(url->second); !why.empty())
             check.add(link.control.name, 0,
-                      std::string("opens the setting ") + link.setting + " = '" + shownAddress(url->second) +
+                      std::string("opens the setting ") + link.setting + " = '" + shownText(url->second) +
                           "', which the player does not open: " + why);
     }
 }

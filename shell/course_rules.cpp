@@ -32,6 +32,7 @@ void checkCourse(CourseCheck& check) {
             check.add(paths::volumeslider, 1, "sc must be a slider");
     // The speed control: wired on frame 1, a frame for each speed.
     check.onRootFrames(paths::speedb, 1, kMainScreen, "");
+    check.takesClicks(paths::speedb);
     if (const SymbolDef* s = check.clip(paths::speedb); s && s->frames < static_cast<int>(kPlayingSpeeds.size()))
         check.add(paths::speedb, 1,
                   "needs a frame for each of the " + std::to_string(kPlayingSpeeds.size()) + " speeds");

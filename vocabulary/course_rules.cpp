@@ -32,7 +32,10 @@ void checkCourse(CourseCheck& check) {
             check.add(paths::voc, seg.open, "open frame of lesson " + std::to_string(i + 1) + " shows no page");
         // The page is a named child: its turn control, where it has one,
         // is wired through it.
-        check.holdsChild(paths::voc, *voc, pageName(static_cast<int>(i) + 1), seg.open, seg.open);
+        const std::string page = pageName(static_cast<int>(i) + 1);
+        if (const SymbolDef* p = check.holdsChild(paths::voc, *voc, page, seg.open, seg.open);
+            p && CourseCheck::childItem(*p, kTurnControl))
+            check.takesClicks(std::string(paths::voc) + "/" + page + "/" + kTurnControl);
     }
 }
 

@@ -203,6 +203,9 @@ void AudioEngine::deviceCallback(float* interleaved, std::size_t frames, std::in
 void AudioEngine::serviceDecoder() {
     if (!core_->decoder.threaded()) core_->decoder.service();
 }
+bool AudioEngine::sounding(const Stage& stage, const Clip& track) const {
+    return core_->sounding(track, static_cast<std::int64_t>(stage.tickCount()));
+}
 std::int64_t AudioEngine::mixPosition() const { return core_->mixer.position(); }
 bool AudioEngine::silent() const { return core_->mode == Core::Mode::Silent; }
 

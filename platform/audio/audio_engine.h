@@ -36,6 +36,7 @@
 
 namespace lp {
 
+class Clip;
 class Stage;
 struct PackDef;
 
@@ -95,6 +96,13 @@ public:
     // for them, fill the track rings.
     void deviceCallback(float* interleaved, std::size_t frames, std::int64_t queued = -1);
     void serviceDecoder();
+
+    // Whether the track clip's sound is heard at the stage's present tick:
+    // the clip plays and its file gives sound there (not a file that does
+    // not open, nor past its end or a damage nothing after decodes). A file
+    // the decoder has not opened yet counts as sounding. Main thread; it
+    // reads what the decoder published and waits on nothing.
+    bool sounding(const Stage& stage, const Clip& track) const;
 
     // Frames mixed so far.
     std::int64_t mixPosition() const;

@@ -106,6 +106,7 @@ struct AudioEngine::Core : std::enable_shared_from_this<AudioEngine::Core> {
     void pump();
     void request(PlaybackImpl& p);
     void reconcile(const Stage& stage);
+    bool sounding(const Clip& clip, std::int64_t tick) const;
     Voice* startTrack(const Clip& clip, std::int64_t at);
     std::int64_t firstFrameHeardWhole(std::int64_t at, bool othersSound);
     void stopVoice(Voice* v);

@@ -118,4 +118,16 @@ void AudioEngine::Core::reconcile(const Stage& stage) {
     }
 }
 
+// The frame of the track that the tick's stretch of the mix sounds, against
+// where the decoder found its sound to end.
+bool AudioEngine::Core::sounding(const Clip& clip, std::int64_t tick) const {
+    if (!clip.isPlaying()) return false;
+    auto it = std::find_if(tracks.begin(), tracks.end(),
+                           [&](const TrackState& t) { return t.clip == &clip && t.def == &clip.def(); });
+    if (it == tracks.end() || !it->voice) return false;
+    const Voice& v = *it->voice;
+    std::int64_t frame = v.startFrame + (timeline.frameAtTick(tick) - v.startSample);
+    return frame < v.soundEnd.load(std::memory_order_acquire);
+}
+
 }  // namespace lp

@@ -52,6 +52,7 @@ void addAudioHooks(HeadlessHooks& hooks, AudioEngine& engine, const Stage& stage
     hooks.micPermission = [&engine](const std::string& status, std::string& error) {
         return applyMicPermission(engine, status, error);
     };
+    hooks.sounding = [&engine, &stage](const Clip& track) { return engine.sounding(stage, track); };
 }
 
 }  // namespace lp

@@ -20,7 +20,8 @@ std::unique_ptr<AudioEngine> createHeadlessAudio(const PackDef& pack, Host& host
 
 // Hooks the engine into the player: each tick mixes its stretch and syncs,
 // each settle syncs, the script's micpermission command sets the
-// permission. Hooks that are already set run first.
+// permission and its sound command asks the engine what sounds. Hooks that
+// are already set run first.
 void addAudioHooks(HeadlessHooks& hooks, AudioEngine& engine, const Stage& stage);
 
 // "granted", "denied" or "undetermined".

@@ -48,6 +48,11 @@ struct Voice {
     // first frame in the ring (the decoder may start past startFrame when it
     // opens the file late).
     std::atomic<std::int64_t> origin{0};
+    // Written by the decoder, read by the main thread: the frame (counted as
+    // `next`) at which the track's sound ends: its file's end, a damage that
+    // nothing after decodes, or kEndsUnheard for a file that does not open.
+    static constexpr std::int64_t kSoundsOn = INT64_MAX, kEndsUnheard = INT64_MIN;
+    std::atomic<std::int64_t> soundEnd{kSoundsOn};
 
     // Feed: the total frames written when the sound was ended, -1 while it
     // goes on.

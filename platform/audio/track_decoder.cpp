@@ -73,7 +73,7 @@ void TrackDecoder::stopThread() {
 void TrackDecoder::service() {
     {
         std::lock_guard lock(mutex_);
-        for (Voice* v : incoming_) jobs_.push_back(Job{v, nullptr, nullptr, false});
+        for (Voice* v : incoming_) jobs_.push_back(Job{v, nullptr, nullptr, false, 0});
         incoming_.clear();
     }
     for (auto it = jobs_.begin(); it != jobs_.end();) {
@@ -96,14 +96,14 @@ void TrackDecoder::open(Job& job) {
     job.file = SoundFile::open(v.path, why);
     if (!job.file) {
         error("sound " + v.soundId + ": cannot decode " + v.path + ": " + why);
-        job.done = true;
+        endUnheard(job);
         return;
     }
     if (job.file->rate() != kRate) {
         error("sound " + v.soundId + ": " + v.path + " is at " + std::to_string(job.file->rate()) +
               " Hz, not 44100 Hz; it stays silent");
         job.file.reset();
-        job.done = true;
+        endUnheard(job);
         return;
     }
     // Where the mixer stands by now: frames whose time has already gone are
@@ -117,7 +117,7 @@ void TrackDecoder::open(Job& job) {
     }
     if (!job.file->seek(fileFrame)) {
         error("sound " + v.soundId + ": " + job.file->error());
-        job.done = true;
+        endUnheard(job);
         return;
     }
     reportDamage(job);
@@ -137,9 +137,11 @@ void TrackDecoder::fill(Job& job) {
             job.file.reset();
             job.stretch.reset();
             job.done = true;  // the rest of the track is silence
+            endAt(v, v.origin.load(std::memory_order_relaxed) + job.pushed);
             return;
         }
         v.ring.push(chunk_.data(), got);
+        job.pushed += static_cast<std::int64_t>(got);
         reportDamage(job);
     }
 }
@@ -153,11 +155,24 @@ void TrackDecoder::reportDamage(Job& job) {
             std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(frame) / kRate);
             return std::string(text);
         };
-        const Voice& v = *job.voice;
+        Voice& v = *job.voice;
+        bool resumes = d.resumed < job.file->frames();
         error("sound " + v.soundId + ": " + v.path + " is damaged at " + seconds(d.at) +
-              (d.resumed < job.file->frames() ? "; it plays on from " + seconds(d.resumed)
-                                              : "; it stays silent to its end"));
+              (resumes ? "; it plays on from " + seconds(d.resumed) : "; it stays silent to its end"));
+        // The file's frame counted as the ring counts: stretched from fileStart.
+        if (!resumes) endAt(v, std::llround(static_cast<double>(d.at - v.fileStart) / v.speed));
     }
+}
+
+// Where the track's sound ends, for the main thread's question whether it
+// still sounds; the earliest end stands.
+void TrackDecoder::endAt(Voice& v, std::int64_t frame) {
+    if (frame < v.soundEnd.load(std::memory_order_relaxed)) v.soundEnd.store(frame, std::memory_order_release);
+}
+
+void TrackDecoder::endUnheard(Job& job) {
+    job.done = true;
+    job.voice->soundEnd.store(Voice::kEndsUnheard, std::memory_order_release);
 }
 
 }  // namespace lp::audio

@@ -49,10 +49,13 @@ private:
         std::unique_ptr<SoundFile> file;
         std::unique_ptr<TrackStretch> stretch;  // a track at another speed than 1
         bool done = false;                      // end of file or an error: nothing more to read
+        std::int64_t pushed = 0;                // frames put into the voice's ring
     };
     void open(Job& job);
     void fill(Job& job);
     void reportDamage(Job& job);
+    static void endAt(Voice& v, std::int64_t frame);
+    static void endUnheard(Job& job);
     void error(std::string line);
 
     const Mixer& mixer_;

@@ -47,6 +47,8 @@ struct HeadlessHooks {
     std::function<void(bool active)> lifecycle;
     std::function<bool(const std::string& file, std::string& error)> screenshot;
     std::function<bool(const std::string& status, std::string& error)> micPermission;
+    // Whether a track clip is heard (the audio engine's answer); none: silence.
+    std::function<bool(const Clip& track)> sounding;
 };
 
 class HeadlessPlayer : public ScriptEnv {
@@ -63,6 +65,7 @@ public:
     void lifecycle(bool active) override;
     void out(const std::string& line) override;
     bool exiting() const override { return host_.exiting(); }
+    bool sounding(const Clip& track) const override { return hooks_.sounding && hooks_.sounding(track); }
 
 private:
     Stage& stage_;

@@ -37,10 +37,10 @@ json timelineJson(const Stage& stage, const Clip& clip) {
     return {{"frames", clip.totalFrames()}, {"labels", labels}, {"actions", json(actions)}};
 }
 
-json soundJson(const Stage& stage) {
+json soundJson(const Stage& stage, const std::function<bool(const Clip&)>& heard) {
     json sounding = json::array();
     for (const Clip* t : stage.tracks()) {
-        if (!t->isPlaying()) continue;
+        if (!heard(*t)) continue;
         sounding.push_back({{"path", t->path()}, {"seconds", (t->currentFrame() - 1) / stage.fps()}});
     }
     return {{"sound", {{"volume", stage.soundTransform().volume}, {"sounding", sounding}}}};

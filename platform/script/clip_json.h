@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -10,7 +11,8 @@ namespace lp {
 nlohmann::json clipJson(const Stage& stage, const std::string& path);
 // A timeline's frames, labels and the frames that carry an action.
 nlohmann::json timelineJson(const Stage& stage, const Clip& clip);
-// The global volume and every sounding track with its position.
-nlohmann::json soundJson(const Stage& stage);
+// The global volume and every track whose sound is heard (sounding: the
+// player's audio engine says so), with its position.
+nlohmann::json soundJson(const Stage& stage, const std::function<bool(const Clip&)>& sounding);
 
 }  // namespace lp

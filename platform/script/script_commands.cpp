@@ -161,7 +161,9 @@ void print(const ScriptCall& c) { c.env.out(jsonLine(clipJson(c.stage, c.words[1
 
 void timeline(const ScriptCall& c) { c.env.out(jsonLine(timelineJson(c.stage, control(c, 1)))); }
 
-void sound(const ScriptCall& c) { c.env.out(jsonLine(soundJson(c.stage))); }
+void sound(const ScriptCall& c) {
+    c.env.out(jsonLine(soundJson(c.stage, [&](const Clip& track) { return c.env.sounding(track); })));
+}
 
 void screenshot(const ScriptCall& c) {
     std::string error;

@@ -3,6 +3,8 @@
 
 namespace lp {
 
+class Clip;
+
 // What a script needs from the player that runs it: the headless player
 // answers with its virtual clock, the windowed player with the real window.
 class ScriptEnv {
@@ -23,6 +25,13 @@ public:
     virtual void lifecycle(bool active) = 0;
     // True once the system asked to exit; the script stops.
     virtual bool exiting() const = 0;
+    // Whether the track clip's sound is heard now, as the player's audio
+    // engine knows it (a playing clip whose file does not open, or has ended,
+    // is silent). A player without sound hears none.
+    virtual bool sounding(const Clip& track) const {
+        (void)track;
+        return false;
+    }
 };
 
 }  // namespace lp

@@ -14,6 +14,7 @@
 #include "platform/sdl/window_destroyed.h"
 #include "platform/sdl/window_open.h"
 #include "platform/sdl/windowed_player_impl.h"
+#include "runtime/printable.h"
 #include "runtime/web_address.h"
 
 namespace lp {
@@ -48,7 +49,7 @@ void WindowedPlayer::Impl::openUrl(std::string_view url, std::string_view target
     if (exitRequested_) return;
     std::string address(url);
     if (std::string why = webAddressFault(address); !why.empty()) {
-        contentWarning("not opening " + shownAddress(address) + ": " + why);
+        contentWarning("not opening " + shownText(address) + ": " + why);
         return;
     }
     // The browser opens the page in a new window or tab of its own.

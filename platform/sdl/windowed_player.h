@@ -49,6 +49,9 @@ struct WindowedHooks {
     std::function<void()> micPermissionRequest;
     // The script's micpermission command.
     std::function<bool(const std::string& status, std::string& error)> micPermission;
+    // The script's sound command: whether a track clip is heard (the audio
+    // engine's answer).
+    std::function<bool(const Clip& track)> sounding;
 };
 
 class WindowedPlayer {

@@ -56,6 +56,7 @@ public:
     void out(const std::string& line) override;
     void lifecycle(bool active) override;
     bool exiting() const override { return finished(); }
+    bool sounding(const Clip& track) const override { return hooks_.sounding && hooks_.sounding(track); }
 
 private:
     bool openWindow();

@@ -19,6 +19,7 @@
 #include "recorder/recorder_table.h"
 #include "shadowing/shadow_table.h"
 #include "shell/about_table.h"
+#include "tests/content/breach_lines.h"
 #include "vocabulary/voc_table.h"
 
 namespace lp {
@@ -309,15 +310,9 @@ PackDef validCourse() {
     return p;
 }
 
-std::string all(const std::vector<Breach>& bs) {
-    std::string s;
-    for (const Breach& b : bs) s += b.oneLine() + "\n";
-    return s;
-}
-
 TEST(CourseContract, AWholeCoursePasses) {
     auto breaches = checkCourse(validCourse());
-    EXPECT_TRUE(breaches.empty()) << all(breaches);
+    EXPECT_TRUE(breaches.empty()) << test::breachLines(breaches);
 }
 
 void moveLabel(SymbolDef& s, const std::string& l, int to) {
@@ -330,7 +325,7 @@ struct BrokenCourse {
     std::function<void(PackDef&)> breakIt;
     const char* clip;
     int frame;
-    const char* rule;  // a part of the breach's rule
+    std::string rule;  // a part of the breach's rule
 };
 
 TEST(CourseContract, EachBrokenCourseGivesItsBreach) {
@@ -510,6 +505,9 @@ TEST(CourseContract, EachBrokenCourseGivesItsBreach) {
         {"a link to an address too long to hand to the browser",
          [](PackDef& p) { p.settings["websiteUrl"] = "https://example.org/" + std::string(200000, 'a'); }, "website", 0,
          "aaa...', which the player does not open: an address of 200020 bytes; one holds at most 4096"},
+        {"an expected answer of 10,000 letters, quoted by its start",
+         [](PackDef& p) { p.settings["quizAnswer1"] = std::string(10000, 'y'); }, "quizehome/levelqiz", 1,
+         "expected answer \"" + std::string(80, 'y') + "...\" is 10000 characters long"},
         {"an about button that comes after frame 1", [&](PackDef& p) { rootItem(p, "about").from = 2; }, "about", 2,
          "must be there from frame 1 through frame 203"},
         {"an about panel that ends before its open frame", [](PackDef& p) { p.symbols["aboutt"].frames = 16; },
@@ -539,7 +537,7 @@ TEST(CourseContract, EachBrokenCourseGivesItsBreach) {
             found = found || (b.clip == c.clip && b.frame == c.frame && b.rule.find(c.rule) != std::string::npos);
         EXPECT_TRUE(found) << c.fault << ": expected clip " << c.clip << ", frame " << c.frame << ": " << c.rule
                            << "\ngot:\n"
-                           << all(breaches);
+                           << test::breachLines(breaches);
     }
 }
 
@@ -556,12 +554,14 @@ TEST(CourseContract, CoursesThatDifferOnlyWhereNothingDependsOnItPass) {
              p.symbols["timerr"].startsStopped = true;
          }},
         {"a selector that stops on the frame it appears on", [](PackDef& p) { p.symbols["timerr"].stopFrames = {1}; }},
+        {"a link written in capitals, which the player opens",
+         [](PackDef& p) { p.settings["websiteUrl"] = "HTTPS://EXAMPLE.ORG/"; }},
     };
     for (const auto& [what, change] : variants) {
         PackDef p = validCourse();
         change(p);
         auto breaches = checkCourse(p);
-        EXPECT_TRUE(breaches.empty()) << what << ":\n" << all(breaches);
+        EXPECT_TRUE(breaches.empty()) << what << ":\n" << test::breachLines(breaches);
     }
 }
 
@@ -576,7 +576,7 @@ TEST(CourseContract, ALabelWithAHugeNumberIsJustALabel) {
     PackDef p = validCourse();
     label(p.symbols["mysound"], "s99999999999", p.symbols["mysound"].frames);
     auto breaches = checkCourse(p);
-    EXPECT_TRUE(breaches.empty()) << all(breaches);
+    EXPECT_TRUE(breaches.empty()) << test::breachLines(breaches);
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ done
 # Debian's own checks: no error and no warning (the informational tags of a
 # sanitizer build, such as its unfortified functions, are not either).
 lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
+echo "lintian $(lintian --version | awk '{print $2}'): $(grep -cE '^[EW]: ' "$work/lintian.log") errors and warnings"
+sed 's/^/  | /' "$work/lintian.log"
 if grep -E "^[EW]: " "$work/lintian.log" >"$work/lintian.bad"; then
   fail "lintian:"
   sed 's/^/  ! /' "$work/lintian.bad" >&2

@@ -7,6 +7,7 @@
 
 #include "app/sections.h"
 #include "tests/bundled_pack.h"
+#include "tests/content/breach_lines.h"
 
 namespace lp::test {
 namespace {
@@ -17,15 +18,9 @@ Item* childOf(PackDef& p, const std::string& symbol, const std::string& name) {
     return nullptr;
 }
 
-std::string lines(const std::vector<Breach>& breaches) {
-    std::string out;
-    for (const Breach& b : breaches) out += b.oneLine() + "\n";
-    return out;
-}
-
 TEST(CourseCheck, TheBundledPackPasses) {
     const std::vector<Breach> breaches = checkCourse(bundledPack());
-    EXPECT_TRUE(breaches.empty()) << lines(breaches);
+    EXPECT_TRUE(breaches.empty()) << breachLines(breaches);
 }
 
 TEST(CourseCheck, APackThePlayerCouldNotDriveFailsWithOneLine) {
@@ -64,7 +59,7 @@ TEST(CourseCheck, APackThePlayerCouldNotDriveFailsWithOneLine) {
         PackDef p = bundledPack();
         ASSERT_NO_THROW(c.breakIt(p)) << c.fault;
         const std::vector<Breach> breaches = checkCourse(p);
-        ASSERT_EQ(breaches.size(), 1u) << c.fault << ":\n" << lines(breaches);
+        ASSERT_EQ(breaches.size(), 1u) << c.fault << ":\n" << breachLines(breaches);
         EXPECT_EQ(breaches[0].clip, c.clip) << c.fault << ": " << breaches[0].oneLine();
     }
 }

@@ -29,6 +29,22 @@ TEST(Printable, EscapesWhatATerminalWouldObey) {
     for (const auto& [in, want] : cases) EXPECT_EQ(printable(in), want) << want;
 }
 
+// A long text is quoted by its first 80 bytes, never cut inside a character.
+TEST(Printable, ALongTextIsShownByItsStart) {
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string(80, 'a'), std::string(80, 'a')},
+        {std::string(81, 'a'), std::string(80, 'a') + "..."},
+        {std::string(79, 'a') + "\xc3\xa9", std::string(79, 'a') + "..."},
+        {std::string(78, 'a') + "\xe6\xbc\xa2"
+                                "b",
+         std::string(78, 'a') + "..."},
+        {std::string(77, 'a') + "\xe6\xbc\xa2"
+                                "bc",
+         std::string(77, 'a') + "\xe6\xbc\xa2..."},
+    };
+    for (const auto& [in, want] : cases) EXPECT_EQ(shownText(in), want) << want;
+}
+
 TEST(Printable, AWarningQuotingPackTextStaysOneLine) {
     std::ostringstream err;
     WarningPrinter printer(err, nullptr, false);
