@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/audio/flac_reader.h"
+
 namespace lp::audio {
 
 namespace {
@@ -38,6 +40,7 @@ std::unique_ptr<SoundFile> SoundFile::open(const std::string& path, std::string&
     s->channels_ = info.channels;
     s->rate_ = info.samplerate;
     s->path_ = path;
+    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC) s->flac_ = FlacReader::open(path);
     s->recent_.resize(
         static_cast<std::size_t>(std::min<std::int64_t>(kRecentFrames, std::max<std::int64_t>(info.frames, 1))));
     return s;
@@ -63,6 +66,8 @@ bool SoundFile::seek(std::int64_t frame) {
         return true;
     }
     pos_ = filePos_ = frame;
+    if (flac_ && flac_->seek(frame)) return true;
+    flac_.reset();
     if (file_ && sf_seek(handle(file_), frame, SEEK_SET) == frame) return true;
     // The decoder stops at damage and keeps refusing: a fresh one may land
     // on the frame, or else past the damage around it.
@@ -79,6 +84,13 @@ bool SoundFile::seek(std::int64_t frame) {
 std::int64_t SoundFile::readFile(Frame* out, std::size_t n) {
     if (!file_) return 0;
     auto* f = handle(file_);
+    if (flac_) {
+        if (std::int64_t got = flac_->read(out, n); got >= 0) return got;
+        // Something libFLAC would not decode in its place: libsndfile reads
+        // from here on, and meets the damage as with any file.
+        flac_.reset();
+        if (sf_seek(f, pos_, SEEK_SET) != pos_) return 0;
+    }
     sf_count_t got = 0;
     if (channels_ == 2) {
         // Frame is two packed floats: read straight into it.
@@ -156,6 +168,7 @@ std::size_t SoundFile::read(Frame* out, std::size_t n) {
 // Opens the file afresh standing on `frame`; false when that frame cannot
 // be sought to. The file stays closed only when it no longer opens.
 bool SoundFile::reopenAt(std::int64_t frame) {
+    flac_.reset();
     if (file_) sf_close(handle(file_));
     SF_INFO info{};
     file_ = sf_open(path_.c_str(), SFM_READ, &info);

@@ -1,5 +1,6 @@
 #pragma once
-// Streaming decode of one sound file with libsndfile: opened once, seeked to
+// Streaming decode of one sound file with libsndfile (a FLAC file with
+// libFLAC itself, flac_reader.h, until damage): opened once, seeked to
 // a frame, then read a chunk at a time as stereo float frames. A long track
 // is never decoded whole: only the chunk being read is in memory. A file
 // damaged in the middle plays on: the decoder stops at the damage, so the
@@ -17,6 +18,8 @@
 #include <vector>
 
 namespace lp::audio {
+
+class FlacReader;
 
 struct Frame {
     float l = 0, r = 0;
@@ -60,6 +63,9 @@ private:
     bool decodesAt(std::int64_t frame);
     void keep(const Frame* in, std::int64_t n);
     void* file_ = nullptr;  // SNDFILE*
+    // A FLAC file is read through libFLAC alone while it decodes cleanly
+    // (libsndfile's layer costs as much again); file_ takes over at damage.
+    std::unique_ptr<FlacReader> flac_;
     std::int64_t frames_ = 0;
     std::int64_t pos_ = 0;      // the next frame read() gives
     std::int64_t filePos_ = 0;  // where the decoder stands: pos_, or past it while kept frames are read again
