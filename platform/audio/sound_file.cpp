@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/audio/flac_reader.h"
+
 namespace lp::audio {
 
 namespace {
@@ -12,6 +14,9 @@ namespace {
 // The steps in which damage is searched past: a FLAC block is commonly 4,096
 // frames, so the search ends on the block after the damage.
 constexpr std::int64_t kProbeFrames = 4096;
+// The frames kept for a seek back: more than a track voice's ring holds
+// ahead of what it has played (0.74 s).
+constexpr std::int64_t kRecentFrames = 65536;
 
 SNDFILE* handle(void* f) { return static_cast<SNDFILE*>(f); }
 
@@ -35,6 +40,9 @@ std::unique_ptr<SoundFile> SoundFile::open(const std::string& path, std::string&
     s->channels_ = info.channels;
     s->rate_ = info.samplerate;
     s->path_ = path;
+    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC) s->flac_ = FlacReader::open(path);
+    s->recent_.resize(
+        static_cast<std::size_t>(std::min<std::int64_t>(kRecentFrames, std::max<std::int64_t>(info.frames, 1))));
     return s;
 }
 
@@ -46,13 +54,20 @@ std::vector<SoundDamage> SoundFile::takeDamage() { return std::exchange(damage_,
 
 bool SoundFile::seek(std::int64_t frame) {
     frame = std::clamp<std::int64_t>(frame, 0, frames_);
+    if (silentUntil_ == 0 && frame <= filePos_ && frame >= filePos_ - kept_) {
+        pos_ = frame;  // read again from the kept frames, then on from the decoder
+        return true;
+    }
     if (frame == pos_ && pos_ >= silentUntil_) return true;
     silentUntil_ = 0;
+    kept_ = 0;
     if (frame >= frames_) {
         pos_ = frames_;  // nothing left to read; no need to ask the decoder
         return true;
     }
-    pos_ = frame;
+    pos_ = filePos_ = frame;
+    if (flac_ && flac_->seek(frame)) return true;
+    flac_.reset();
     if (file_ && sf_seek(handle(file_), frame, SEEK_SET) == frame) return true;
     // The decoder stops at damage and keeps refusing: a fresh one may land
     // on the frame, or else past the damage around it.
@@ -69,6 +84,13 @@ bool SoundFile::seek(std::int64_t frame) {
 std::int64_t SoundFile::readFile(Frame* out, std::size_t n) {
     if (!file_) return 0;
     auto* f = handle(file_);
+    if (flac_) {
+        if (std::int64_t got = flac_->read(out, n); got >= 0) return got;
+        // Something libFLAC would not decode in its place: libsndfile reads
+        // from here on, and meets the damage as with any file.
+        flac_.reset();
+        if (sf_seek(f, pos_, SEEK_SET) != pos_) return 0;
+    }
     sf_count_t got = 0;
     if (channels_ == 2) {
         // Frame is two packed floats: read straight into it.
@@ -86,18 +108,45 @@ std::int64_t SoundFile::readFile(Frame* out, std::size_t n) {
     return got;
 }
 
+void SoundFile::keep(const Frame* in, std::int64_t n) {
+    const auto cap = static_cast<std::int64_t>(recent_.size());
+    if (n >= cap) {
+        in += n - cap;
+        filePos_ += n - cap;
+        n = cap;
+    }
+    for (std::int64_t done = 0; done < n;) {
+        std::int64_t at = (filePos_ + done) % cap, k = std::min(n - done, cap - at);
+        std::copy(in + done, in + done + k, recent_.begin() + at);
+        done += k;
+    }
+    filePos_ += n;
+    kept_ = std::min(cap, kept_ + n);
+}
+
 std::size_t SoundFile::read(Frame* out, std::size_t n) {
     if (pos_ >= frames_ || n == 0) return 0;
     n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n), frames_ - pos_));
+    if (pos_ < filePos_) {
+        // Kept frames, read again.
+        const auto cap = static_cast<std::int64_t>(recent_.size());
+        std::int64_t at = pos_ % cap, k = std::min({static_cast<std::int64_t>(n), filePos_ - pos_, cap - at});
+        std::copy(recent_.begin() + at, recent_.begin() + at + k, out);
+        pos_ += k;
+        return static_cast<std::size_t>(k);
+    }
     if (pos_ < silentUntil_) {
         n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n), silentUntil_ - pos_));
         std::fill(out, out + n, Frame{});
         pos_ += static_cast<std::int64_t>(n);
+        filePos_ = pos_;
+        kept_ = 0;
         return n;
     }
     std::int64_t got = readFile(out, n);
     if (got > 0) {
         pos_ += got;
+        keep(out, got);
         return static_cast<std::size_t>(got);
     }
     // Short of the frames the header promises: damage, or a file cut short.
@@ -106,6 +155,7 @@ std::size_t SoundFile::read(Frame* out, std::size_t n) {
         return 0;
     }
     std::int64_t at = pos_;
+    kept_ = 0;
     silentUntil_ = nextGood(at);
     damage_.push_back({at, silentUntil_});
     if (!file_) {
@@ -118,6 +168,7 @@ std::size_t SoundFile::read(Frame* out, std::size_t n) {
 // Opens the file afresh standing on `frame`; false when that frame cannot
 // be sought to. The file stays closed only when it no longer opens.
 bool SoundFile::reopenAt(std::int64_t frame) {
+    flac_.reset();
     if (file_) sf_close(handle(file_));
     SF_INFO info{};
     file_ = sf_open(path_.c_str(), SFM_READ, &info);

@@ -14,6 +14,8 @@ constexpr std::size_t kChunkFrames = 4096;
 // and the thread costs next to nothing while a sentence sounds. A new voice
 // or a dropped one wakes it at once.
 constexpr auto kTopUpEvery = std::chrono::milliseconds(100);
+// Files kept open for the voices to come: one for each of a few tracks.
+constexpr std::size_t kKeptFiles = 4;
 }  // namespace
 
 TrackDecoder::~TrackDecoder() { stopThread(); }
@@ -78,6 +80,10 @@ void TrackDecoder::service() {
     }
     for (auto it = jobs_.begin(); it != jobs_.end();) {
         if (it->voice->dropped.load(std::memory_order_acquire)) {
+            if (it->file && it->file->error().empty()) {
+                if (kept_.size() == kKeptFiles) kept_.erase(kept_.begin());
+                kept_.push_back(std::move(it->file));
+            }
             it->file.reset();
             it->stretch.reset();
             it->voice->released.store(true, std::memory_order_release);
@@ -93,7 +99,13 @@ void TrackDecoder::service() {
 void TrackDecoder::open(Job& job) {
     Voice& v = *job.voice;
     std::string why;
-    job.file = SoundFile::open(v.path, why);
+    auto kept = std::find_if(kept_.rbegin(), kept_.rend(), [&](const auto& f) { return f->path() == v.path; });
+    if (kept != kept_.rend()) {
+        job.file = std::move(*kept);
+        kept_.erase(std::next(kept).base());
+    } else {
+        job.file = SoundFile::open(v.path, why);
+    }
     if (!job.file) {
         error("sound " + v.soundId + ": cannot decode " + v.path + ": " + why);
         endUnheard(job);

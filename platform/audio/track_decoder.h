@@ -68,6 +68,10 @@ private:
     std::thread thread_;
 
     std::vector<Job> jobs_;  // only service() touches these
+    // The files of the last voices let go, still open where they stood: the
+    // next sentence of a track reads on from its file with no open and,
+    // where it starts on frames just read, no seek. Newest last.
+    std::vector<std::unique_ptr<SoundFile>> kept_;
     std::vector<Frame> chunk_;
 };
 

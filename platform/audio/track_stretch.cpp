@@ -12,12 +12,16 @@ constexpr std::size_t kBlock = 1024;  // frames in and out per call
 
 using RubberBand::RubberBandStretcher;
 
-TrackStretch::TrackStretch(double speed, int channels) : channels_(channels == 1 ? 1 : 2) {
-    // The finer engine keeps speech clear; the formants are kept, and the
-    // channels stretched together so that a stereo image does not wander.
-    RubberBandStretcher::Options options = RubberBandStretcher::OptionProcessRealTime |
-                                           RubberBandStretcher::OptionEngineFiner |
-                                           RubberBandStretcher::OptionFormantPreserved;
+TrackStretch::TrackStretch(double speed, int channels, StretchEngine engine) : channels_(channels == 1 ? 1 : 2) {
+    // The formants are kept, and the channels stretched together so that a
+    // stereo image does not wander.
+    RubberBandStretcher::Options options =
+        RubberBandStretcher::OptionProcessRealTime | RubberBandStretcher::OptionFormantPreserved;
+    if (engine == StretchEngine::Faster)
+        options |= RubberBandStretcher::OptionEngineFaster;
+    else
+        options |= RubberBandStretcher::OptionEngineFiner;
+    if (engine == StretchEngine::FinerShort) options |= RubberBandStretcher::OptionWindowShort;
     if (channels_ == 2) options |= RubberBandStretcher::OptionChannelsTogether;
     rb_ = std::make_unique<RubberBandStretcher>(44100, static_cast<std::size_t>(channels_), options, 1.0 / speed, 1.0);
     rb_->setMaxProcessSize(kBlock);

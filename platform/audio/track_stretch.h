@@ -18,11 +18,21 @@ class RubberBandStretcher;
 
 namespace lp::audio {
 
+// Rubber Band's engines: the faster (R2, a phase vocoder with transient
+// detection), the finer (R3), and the finer with its short window (less
+// CPU, a little less exact at low frequencies).
+enum class StretchEngine { Faster, Finer, FinerShort };
+
 class TrackStretch {
 public:
+    // The engine the player stretches with: of the three, the pitch kept
+    // best at under half the finer engine's CPU (docs/performance.md
+    // measures each; bench/stretch_bench.cpp).
+    static constexpr StretchEngine kEngine = StretchEngine::FinerShort;
+
     // speed in (0, 1]: the sound lasts 1 / speed times as long. channels 1
     // stretches a mono file once (read doubled, played doubled).
-    TrackStretch(double speed, int channels);
+    TrackStretch(double speed, int channels, StretchEngine engine = kEngine);
     ~TrackStretch();
     TrackStretch(const TrackStretch&) = delete;
     TrackStretch& operator=(const TrackStretch&) = delete;

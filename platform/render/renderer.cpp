@@ -7,6 +7,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "platform/render/drawn_tree.h"
 #include "platform/render/fonts.h"
 #include "runtime/tween.h"
 
@@ -87,21 +88,6 @@ double deviceScale(cairo_t* cr) {
 // The largest glyph drawn: past FreeType's 65,535 pixels the font fails,
 // and the cairo context with it, so that nothing after it would be drawn.
 constexpr double kTextPixelsMax = 32768;
-
-const Clip* childAtDepth(const Clip& c, int depth) {
-    const auto& kids = c.children();
-    auto it = std::lower_bound(kids.begin(), kids.end(), depth,
-                               [](const std::unique_ptr<Clip>& k, int d) { return k->depth() < d; });
-    if (it == kids.end() || (*it)->depth() != depth) return nullptr;
-    return it->get();
-}
-
-const std::vector<Item>& lookOf(const SymbolDef& def, ButtonState state) {
-    const ButtonLooks& l = def.looks;
-    if (state == ButtonState::Over && !l.over.empty()) return l.over;
-    if (state == ButtonState::Down && !l.down.empty()) return l.down;
-    return l.up;
-}
 
 bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
     return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;

@@ -1,7 +1,9 @@
 #pragma once
 // The frame buffer of a player: the stage drawn at a device size into one
-// image surface, redrawn only when something visible changed (the stage's
-// draw serial, the edited field's caret or selection, or the size).
+// image surface, redrawn only when something visible changed: the edited
+// field's caret or selection, the size, or what the stage draws. The stage's
+// draw serial says that something may have changed; the picture's key
+// (picture_key.h) then says whether the pixels would.
 
 #include <cairo.h>
 
@@ -36,10 +38,17 @@ public:
     Renderer& renderer() { return renderer_; }
 
 private:
+    // Whether the stage draws what the surface shows (the serial, or else
+    // the key; the key is worked out once a serial).
+    bool drawsTheSame(const Stage& stage) const;
+    std::uint64_t keyNow(const Stage& stage) const;
+
     Renderer renderer_;
     cairo_surface_t* surface_ = nullptr;
     bool owned_ = true;
     std::uint64_t serial_ = 0;
+    std::uint64_t key_ = 0;  // of the picture drawn
+    mutable std::uint64_t keySerial_ = 0, keyNow_ = 0;
     EditView edit_;
     bool valid_ = false;
 };

@@ -74,8 +74,8 @@ void until(const ScriptCall& c) {
     json want = valueOf(c.words[3]);
     long long max = c.words.size() == 5 ? countOf(c.words[4].text, 100000000) : 100000;
     auto reads = [&] {
-        json j = clipJson(c.stage, path);
-        return j.contains(property) && sameValue(j[property], want);
+        std::optional<json> v = clipProperty(c.stage, path, property);
+        return v && sameValue(*v, want);
     };
     long long n = 0;
     bool ok = reads();

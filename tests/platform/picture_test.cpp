@@ -377,6 +377,37 @@ TEST(Picture, RedrawsWhenSomethingVisibleChangedAndOnlyThen) {
     EXPECT_GT(maxDiff(picture.surface(), fresh.get()), 0);
 }
 
+// A tick that changes a clip's frame but not what it draws (a tween
+// between two equal keyframes) keeps the picture; one that moves a shape by
+// a pixel redraws it, and the picture is then the stage's as drawn afresh.
+TEST(Picture, ATickIsDrawnOnlyWhenItChangesThePixels) {
+    struct Case {
+        const char* what;
+        double x0, x1;
+        bool drawn;
+    };
+    for (const Case& c : {Case{"equal keys", 10, 10, false}, Case{"a move", 10, 30, true}}) {
+        SCOPED_TRACE(c.what);
+        Item moving = rect(0, 0, 20, 20, {255, 0, 0, 255});
+        moving.to = 3;
+        moving.keys = {Keyframe{1, c.x0, 0}, Keyframe{3, c.x1, 0}};
+        SymbolDef main = clip("main", {moving}, 3);
+        main.startsStopped = false;
+        Running r(pack({main}));
+        StagePicture picture(r.pack);
+        ASSERT_TRUE(picture.update(*r.stage, 200, 100, {}));
+        std::uint64_t serial = r.stage->drawSerial();
+        r.stage->tick();
+        ASSERT_NE(r.stage->drawSerial(), serial) << "the frame changed, so the stage may have";
+        EXPECT_EQ(picture.stale(*r.stage, 200, 100, {}), c.drawn);
+        EXPECT_EQ(picture.update(*r.stage, 200, 100, {}), c.drawn);
+        EXPECT_FALSE(picture.stale(*r.stage, 200, 100, {}));
+        Surface fresh(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 100), cairo_surface_destroy);
+        Renderer(r.pack).render(*r.stage, fresh.get());
+        EXPECT_EQ(maxDiff(picture.surface(), fresh.get()), 0);
+    }
+}
+
 // The rasters kept within a budget: what the last frame showed stays even
 // when it alone is over the budget (else every frame would make it again);
 // a picture no longer shown goes once the budget is passed.
