@@ -64,7 +64,7 @@ ClipCache::ClipCache(fs::path dir, Engines engines, int jobs)
 
 struct ClipCache::Workers {
     Festival festival;
-    Piper piper;
+    Piper& piper;
 
     Sound say(const Voice& v, const std::string& text) {
         switch (v.engine) {
@@ -114,7 +114,37 @@ Sound riseAtEnd(const Sound& part, VoiceShape shape) {
 
 }  // namespace
 
-Sound ClipCache::make(const ClipRequest& r, Workers& engines, bool& limited, std::vector<SentenceSpan>& spans) const {
+// A sentence said in more than one clip of a batch ("Listen.", a model
+// sentence that a longer line says too) is made once: it sounds the same
+// wherever it is said, since it depends on its text and voice alone.
+struct ClipCache::SharedSentences {
+    std::mutex mutex;
+    std::map<std::string, int> left;    // a sentence's uses still to come
+    std::map<std::string, Sound> made;  // those still wanted again
+
+    template <class Make>
+    Sound get(const std::string& key, Make make) {
+        {
+            std::lock_guard lock(mutex);
+            if (auto it = made.find(key); it != made.end()) {
+                Sound s = it->second;
+                if (--left[key] <= 0) made.erase(it);
+                return s;
+            }
+        }
+        Sound s = make();
+        std::lock_guard lock(mutex);
+        if (--left[key] > 0) made.emplace(key, s);
+        return s;
+    }
+};
+
+std::string ClipCache::sentenceKey(const Voice& v, const std::string& sentence) {
+    return voiceSettings(v) + "\n" + sentence;
+}
+
+Sound ClipCache::make(const ClipRequest& r, Workers& engines, SharedSentences& shared, bool& limited,
+                      std::vector<SentenceSpan>& spans) const {
     using namespace layout;
     Sound s{kSampleRate, {}};
     if (!r.recording.empty()) {
@@ -123,15 +153,13 @@ Sound ClipCache::make(const ClipRequest& r, Workers& engines, bool& limited, std
         const Voice& v = *r.voice;
         const auto gap = static_cast<std::size_t>(kSentenceGap * kSampleRate);
         for (const SpokenSentence& sentence : splitSentences(r.text)) {
-            Sound part = engines.say(v, sentence.text);
-            part = trimSpeech(resample(part, kSampleRate), kMaxInnerPause);
-            if (part.samples.empty()) throw std::runtime_error("no speech in \"" + sentence.text + "\"");
-            VoiceShape shape{v.semitones, v.formants, 0, 0};
-            if (sentence.tune == Tune::Rising) {
-                part = riseAtEnd(part, shape);
-            } else if (shape.changes()) {
-                part = reshapeVoice(part, shape);
-            }
+            const Sound part = shared.get(sentenceKey(v, sentence.text), [&] {
+                Sound p = trimSpeech(resample(engines.say(v, sentence.text), kSampleRate), kMaxInnerPause);
+                if (p.samples.empty()) throw std::runtime_error("no speech in \"" + sentence.text + "\"");
+                VoiceShape shape{v.semitones, v.formants, 0, 0};
+                if (sentence.tune == Tune::Rising) return riseAtEnd(p, shape);
+                return shape.changes() ? reshapeVoice(p, shape) : p;
+            });
             if (!s.samples.empty()) s.samples.insert(s.samples.end(), gap, 0.0f);
             const auto begin = static_cast<long long>(s.samples.size());
             s.samples.insert(s.samples.end(), part.samples.begin(), part.samples.end());
@@ -186,6 +214,11 @@ std::vector<fs::path> ClipCache::prepare(const std::vector<ClipRequest>& request
         else
             todo.push_back(i);
     }
+    // The longest lines first, so that the workers finish together rather
+    // than one waiting on the last long line (a clip does not depend on the
+    // order it is made in).
+    std::stable_sort(todo.begin(), todo.end(),
+                     [&](std::size_t a, std::size_t b) { return requests[a].text.size() > requests[b].text.size(); });
 
     // The models of the Piper voices to be spoken in, each fetched once
     // before the workers start, so that a missing one is one clear line and
@@ -194,10 +227,12 @@ std::vector<fs::path> ClipCache::prepare(const std::vector<ClipRequest>& request
     for (std::size_t t : todo)
         if (requests[t].recording.empty() && requests[t].voice->engine == Engine::Piper)
             models.insert(requests[t].voice->engineVoice);
-    if (!models.empty()) {
-        Piper fetcher(engines_.piper, dir_, 0);
-        for (const std::string& m : models) fetcher.fetch(m);
-    }
+    for (const std::string& m : models) engines_.piperPool->worker(engines_.piper, dir_, 0).fetch(m);
+    SharedSentences shared;
+    for (std::size_t t : todo)
+        if (requests[t].recording.empty())
+            for (const SpokenSentence& sentence : splitSentences(requests[t].text))
+                ++shared.left[sentenceKey(*requests[t].voice, sentence.text)];
 
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
@@ -205,13 +240,13 @@ std::vector<fs::path> ClipCache::prepare(const std::vector<ClipRequest>& request
     std::mutex errorMutex;
     std::string error;
     auto worker = [&](int id) {
-        Workers engines{Festival(engines_.festival, dir_, id), Piper(engines_.piper, dir_, id)};
+        Workers engines{Festival(engines_.festival, dir_, id), engines_.piperPool->worker(engines_.piper, dir_, id)};
         for (std::size_t t; !failed && (t = next++) < todo.size();) {
             const ClipRequest& r = requests[todo[t]];
             try {
                 bool lim = false;
                 std::vector<SentenceSpan> spans;
-                Sound s = make(r, engines, lim, spans);
+                Sound s = make(r, engines, shared, lim, spans);
                 limited += lim;
                 writeSpans(files[todo[t]], spans);
                 writeFlac(files[todo[t]], s, 24);
