@@ -1,6 +1,8 @@
 # The course build gives the same pack, byte for byte, whatever its job
 # count and whichever clips it finds cached: every clip depends on its text
-# and voice alone, never on the clips made before it.
+# and voice alone, never on the clips made before it. A sentence that
+# several clips say (topic 3's rule says its model sentence again) is made
+# once for them all, or once for each where the other clips are cached.
 # The Piper voices' models come from a folder the author gives as well as
 # from the download folder, and a model to be had from neither is one line
 # naming it.

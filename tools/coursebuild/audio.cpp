@@ -85,7 +85,7 @@ Sound reshapeVoice(const Sound& s, const VoiceShape& shape) {
                            1.0, base);
     rb.setMaxProcessSize(block);
     const auto n = s.samples.size();
-    const auto glideFrom = static_cast<double>(n) - shape.endSeconds * s.rate;
+    const auto glideFrom = static_cast<double>(n) - (shape.endSeconds + shape.endBefore) * s.rate;
     // The pitch scale at sample i, and the formant scale that goes with it
     // (Rubber Band takes the formant scale relative to the shifted pitch).
     auto setAt = [&](double i) {

@@ -32,13 +32,16 @@ Sound resample(const Sound& s, int rate);
 // kept, so the speaker sounds like another person rather than a sped-up
 // tape; the formants move by the factor `formants` on their own (>1: a
 // shorter vocal tract); and over the last `endSeconds` the pitch glides,
-// smoothly, a further `endSemitones`, reaching it at the very end (the
-// rise of a yes/no question).
+// smoothly, a further `endSemitones`, reaching it `endBefore` seconds
+// before the end (the rise of a yes/no question).
 struct VoiceShape {
     double semitones = 0;
     double formants = 1;
     double endSemitones = 0;
     double endSeconds = 0;
+    // The glide reaches its top this long before the sound ends and holds
+    // it there (the unvoiced sounds and the silence after the voice).
+    double endBefore = 0;
 
     bool changes() const { return semitones != 0 || formants != 1 || endSemitones != 0; }
 };

@@ -28,6 +28,9 @@ namespace {
 // Raise this whenever the way a clip is made changes in a way that the
 // settings below do not capture, so that every cached clip is made again.
 constexpr int kSynthesisVersion = 4;  // 4: the neural voices, peaks limited
+// Raise this when only the making of a yes/no question's rise changes: only
+// the clips that hold one are made again.
+constexpr int kRiseVersion = 4;  // 4: measured as heard, the glide ending with the voice or the sound
 
 std::string processingSettings() {
     using namespace layout;
@@ -64,7 +67,7 @@ ClipCache::ClipCache(fs::path dir, Engines engines, int jobs)
 
 struct ClipCache::Workers {
     Festival festival;
-    Piper piper;
+    Piper& piper;
 
     Sound say(const Voice& v, const std::string& text) {
         switch (v.engine) {
@@ -85,36 +88,110 @@ std::string ClipCache::key(const ClipRequest& r) {
         what += "recording\n" + hashHex(fileBytes(r.recording));
     else
         what += voiceSettings(*r.voice) + "\n" + r.text + "\n" + r.pronunciations;
+    // Only the clips with a yes/no question depend on how its rise is made.
+    const std::vector<SpokenSentence> sentences =
+        r.recording.empty() ? splitSentences(r.text) : std::vector<SpokenSentence>{};
+    if (std::any_of(sentences.begin(), sentences.end(), [](const SpokenSentence& s) { return s.tune == Tune::Rising; }))
+        what += "\nrise v" + std::to_string(kRiseVersion);
     return hashHex(what);
 }
 
 namespace {
 
+// The pitch track of a sentence brought to the clips' loudness.
+std::vector<double> heardTrack(const Sound& s) {
+    Sound heard = s;
+    try {
+        normalise(heard, layout::kTargetLufs, layout::kMaxTruePeakDb);
+    } catch (const std::runtime_error&) {
+        // Too short to measure its loudness: measured as it is.
+    }
+    return melody::pitchTrack(heard.samples, heard.rate);
+}
+
+double heardMovement(const Sound& s) { return melody::finalMovement(heardTrack(s)); }
+
+// How long the sound goes on after its last voiced frame ends.
+double afterVoicing(const Sound& s, const std::vector<double>& track) {
+    std::size_t last = track.size();
+    while (last > 0 && track[last - 1] <= 0) --last;
+    if (last == 0) return 0;
+    const double voiceEnd = static_cast<double>(last - 1) * melody::kHop + melody::kWindow;
+    return std::max(0.0, s.seconds() - voiceEnd);
+}
+
 // A yes/no question's end: the glide that turns the engine's own ending into
-// a rise of the target size, measured on the result and corrected (the
-// glide's start lies a little inside the stretch the end is measured
-// against, and some voices turn creaky at the end, which hides part of it).
-// An ending that already rises far enough is the voice's own and is kept.
+// a rise of the target size, measured on the result and corrected. An
+// ending that already rises far enough is the voice's own and is kept.
+// Every rise is measured as it will be heard: after the voice's own pitch
+// and formant change, and at the clip's loudness (the pitch tracker takes a
+// quiet frame for silence, so the engine's softer level moved where the
+// voicing seemed to end). The glide ends either where the voice ends as
+// the tracker hears it (a final unvoiced sound or a breath after it would
+// take a glide to the sound's end past the voice) or at the sound's end
+// (where the voice fades out into it); the one heard to rise more is kept
+// and corrected.
 Sound riseAtEnd(const Sound& part, VoiceShape shape) {
     using namespace layout;
-    const double own = melody::finalMovement(melody::pitchTrack(part.samples, part.rate));
-    if (std::isfinite(own) && own >= kRiseKept) return shape.changes() ? reshapeVoice(part, shape) : part;
-    double glide = std::isfinite(own) ? kRiseTarget - own : kRiseTarget;
-    shape.endSeconds = kRiseSeconds + kTailMargin;
-    Sound out;
-    for (int pass = 0; pass < kRisePasses; ++pass) {
-        shape.endSemitones = std::clamp(glide, kRiseLeast, kRiseMost);
-        out = reshapeVoice(part, shape);
-        const double got = melody::finalMovement(melody::pitchTrack(out.samples, out.rate));
-        if (!std::isfinite(got) || got >= kRiseTarget - 0.5 || shape.endSemitones >= kRiseMost) break;
-        glide = shape.endSemitones + (kRiseTarget - got);
+    Sound shaped = shape.changes() ? reshapeVoice(part, shape) : part;
+    const std::vector<double> track = heardTrack(shaped);
+    const double own = melody::finalMovement(track);
+    if (std::isfinite(own) && own >= kRiseKept) return shaped;
+    struct Glide {
+        Sound sound;
+        double semitones = 0, endBefore = 0, got = 0;
+    };
+    auto glide = [&](double semitones, double endBefore) {
+        shape.endSemitones = std::clamp(semitones, kRiseLeast, kRiseMost);
+        shape.endBefore = endBefore;
+        shape.endSeconds = endBefore > 0 ? kRiseSeconds : kRiseSeconds + kTailMargin;
+        Glide g{reshapeVoice(part, shape), shape.endSemitones, endBefore, 0};
+        g.got = heardMovement(g.sound);
+        return g;
+    };
+    const double first = std::isfinite(own) ? kRiseTarget - own : kRiseTarget;
+    Glide best = glide(first, afterVoicing(shaped, track));
+    for (int pass = 1; pass < kRisePasses; ++pass) {
+        if (!std::isfinite(best.got) || best.got >= kRiseTarget - 0.5) break;
+        Glide next = pass == 1 ? glide(first, 0) : glide(best.semitones + (kRiseTarget - best.got), best.endBefore);
+        if (std::isfinite(next.got) && next.got > best.got) best = std::move(next);
     }
-    return out;
+    return best.sound;
 }
 
 }  // namespace
 
-Sound ClipCache::make(const ClipRequest& r, Workers& engines, bool& limited, std::vector<SentenceSpan>& spans) const {
+// A sentence said in more than one clip of a batch ("Listen.", a model
+// sentence that a longer line says too) is made once: it sounds the same
+// wherever it is said, since it depends on its text and voice alone.
+struct ClipCache::SharedSentences {
+    std::mutex mutex;
+    std::map<std::string, int> left;    // a sentence's uses still to come
+    std::map<std::string, Sound> made;  // those still wanted again
+
+    template <class Make>
+    Sound get(const std::string& key, Make make) {
+        {
+            std::lock_guard lock(mutex);
+            if (auto it = made.find(key); it != made.end()) {
+                Sound s = it->second;
+                if (--left[key] <= 0) made.erase(it);
+                return s;
+            }
+        }
+        Sound s = make();
+        std::lock_guard lock(mutex);
+        if (--left[key] > 0) made.emplace(key, s);
+        return s;
+    }
+};
+
+std::string ClipCache::sentenceKey(const Voice& v, const std::string& sentence) {
+    return voiceSettings(v) + "\n" + sentence;
+}
+
+Sound ClipCache::make(const ClipRequest& r, Workers& engines, SharedSentences& shared, bool& limited,
+                      std::vector<SentenceSpan>& spans) const {
     using namespace layout;
     Sound s{kSampleRate, {}};
     if (!r.recording.empty()) {
@@ -123,15 +200,13 @@ Sound ClipCache::make(const ClipRequest& r, Workers& engines, bool& limited, std
         const Voice& v = *r.voice;
         const auto gap = static_cast<std::size_t>(kSentenceGap * kSampleRate);
         for (const SpokenSentence& sentence : splitSentences(r.text)) {
-            Sound part = engines.say(v, sentence.text);
-            part = trimSpeech(resample(part, kSampleRate), kMaxInnerPause);
-            if (part.samples.empty()) throw std::runtime_error("no speech in \"" + sentence.text + "\"");
-            VoiceShape shape{v.semitones, v.formants, 0, 0};
-            if (sentence.tune == Tune::Rising) {
-                part = riseAtEnd(part, shape);
-            } else if (shape.changes()) {
-                part = reshapeVoice(part, shape);
-            }
+            const Sound part = shared.get(sentenceKey(v, sentence.text), [&] {
+                Sound p = trimSpeech(resample(engines.say(v, sentence.text), kSampleRate), kMaxInnerPause);
+                if (p.samples.empty()) throw std::runtime_error("no speech in \"" + sentence.text + "\"");
+                VoiceShape shape{v.semitones, v.formants, 0, 0};
+                if (sentence.tune == Tune::Rising) return riseAtEnd(p, shape);
+                return shape.changes() ? reshapeVoice(p, shape) : p;
+            });
             if (!s.samples.empty()) s.samples.insert(s.samples.end(), gap, 0.0f);
             const auto begin = static_cast<long long>(s.samples.size());
             s.samples.insert(s.samples.end(), part.samples.begin(), part.samples.end());
@@ -186,6 +261,11 @@ std::vector<fs::path> ClipCache::prepare(const std::vector<ClipRequest>& request
         else
             todo.push_back(i);
     }
+    // The longest lines first, so that the workers finish together rather
+    // than one waiting on the last long line (a clip does not depend on the
+    // order it is made in).
+    std::stable_sort(todo.begin(), todo.end(),
+                     [&](std::size_t a, std::size_t b) { return requests[a].text.size() > requests[b].text.size(); });
 
     // The models of the Piper voices to be spoken in, each fetched once
     // before the workers start, so that a missing one is one clear line and
@@ -194,10 +274,12 @@ std::vector<fs::path> ClipCache::prepare(const std::vector<ClipRequest>& request
     for (std::size_t t : todo)
         if (requests[t].recording.empty() && requests[t].voice->engine == Engine::Piper)
             models.insert(requests[t].voice->engineVoice);
-    if (!models.empty()) {
-        Piper fetcher(engines_.piper, dir_, 0);
-        for (const std::string& m : models) fetcher.fetch(m);
-    }
+    for (const std::string& m : models) engines_.piperPool->worker(engines_.piper, dir_, 0).fetch(m);
+    SharedSentences shared;
+    for (std::size_t t : todo)
+        if (requests[t].recording.empty())
+            for (const SpokenSentence& sentence : splitSentences(requests[t].text))
+                ++shared.left[sentenceKey(*requests[t].voice, sentence.text)];
 
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
@@ -205,13 +287,13 @@ std::vector<fs::path> ClipCache::prepare(const std::vector<ClipRequest>& request
     std::mutex errorMutex;
     std::string error;
     auto worker = [&](int id) {
-        Workers engines{Festival(engines_.festival, dir_, id), Piper(engines_.piper, dir_, id)};
+        Workers engines{Festival(engines_.festival, dir_, id), engines_.piperPool->worker(engines_.piper, dir_, id)};
         for (std::size_t t; !failed && (t = next++) < todo.size();) {
             const ClipRequest& r = requests[todo[t]];
             try {
                 bool lim = false;
                 std::vector<SentenceSpan> spans;
-                Sound s = make(r, engines, lim, spans);
+                Sound s = make(r, engines, shared, lim, spans);
                 limited += lim;
                 writeSpans(files[todo[t]], spans);
                 writeFlac(files[todo[t]], s, 24);

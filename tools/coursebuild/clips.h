@@ -50,8 +50,13 @@ public:
     static std::string key(const ClipRequest& r);
 
 private:
-    struct Workers;  // one worker's engines
-    Sound make(const ClipRequest& r, Workers& engines, bool& limited, std::vector<SentenceSpan>& spans) const;
+    struct Workers;          // one worker's engines
+    struct SharedSentences;  // the sentences that several clips of a batch say
+    // What shapes one sentence's sound within a run (the lexicon is the
+    // run's own).
+    static std::string sentenceKey(const Voice& v, const std::string& sentence);
+    Sound make(const ClipRequest& r, Workers& engines, SharedSentences& shared, bool& limited,
+               std::vector<SentenceSpan>& spans) const;
 
     std::filesystem::path dir_;
     Engines engines_;

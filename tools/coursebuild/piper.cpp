@@ -67,4 +67,11 @@ Sound Piper::synthesize(const Voice& v, const std::string& text) {
     return s;
 }
 
+Piper& PiperPool::worker(const PiperSetup& setup, const fs::path& workDir, int id) {
+    std::lock_guard lock(mutex_);
+    std::unique_ptr<Piper>& p = processes_[{workDir, id}];
+    if (!p) p = std::make_unique<Piper>(setup, workDir, id);
+    return *p;
+}
+
 }  // namespace cb

@@ -30,6 +30,7 @@ with. One thread per process, so that no sum depends on how work is split.
 """
 
 import argparse
+import hashlib
 import json
 import os
 import sys
@@ -108,6 +109,23 @@ def fixed_noise_model(path):
     return model.SerializeToString()
 
 
+def noise_fixed_file(path, cache):
+    """A file of the model with its noise fixed, made once and kept in the
+    cache folder under a hash of the model's bytes and of the table: the
+    change takes a second or two of a "high" model's loading."""
+    digest = hashlib.sha256(f"{NOISE_SEED} {NOISE_CHANNELS} {NOISE_FRAMES}\n".encode())
+    with open(path, "rb") as f:
+        for block in iter(lambda: f.read(1 << 20), b""):
+            digest.update(block)
+    kept = Path(cache) / "noise-fixed" / f"{path.name[:-5]}-{digest.hexdigest()[:32]}.onnx-fixed"
+    if not kept.exists():
+        kept.parent.mkdir(parents=True, exist_ok=True)
+        tmp = kept.with_name(f"{kept.name}.{os.getpid()}.part")
+        tmp.write_bytes(fixed_noise_model(path))
+        os.replace(tmp, kept)
+    return kept
+
+
 class Speaker:
     def __init__(self, voices, cache):
         self.voices = voices
@@ -127,7 +145,7 @@ class Speaker:
             options.intra_op_num_threads = 1
             options.inter_op_num_threads = 1
             session = onnxruntime.InferenceSession(
-                fixed_noise_model(path), sess_options=options, providers=["CPUExecutionProvider"]
+                str(noise_fixed_file(path, self.cache)), sess_options=options, providers=["CPUExecutionProvider"]
             )
             self.loaded[name] = PiperVoice(session=session, config=config)
         return self.loaded[name]
@@ -171,7 +189,9 @@ def main():
         try:
             r = json.loads(line)
             if "fetch" in r:
-                answer = f"ok {fetch(r['fetch'], a.voices, a.cache)}"
+                path = fetch(r["fetch"], a.voices, a.cache)
+                noise_fixed_file(path, a.cache)  # once, before the workers load it
+                answer = f"ok {path}"
             else:
                 answer = f"ok {speaker.speak(r)}"
         except Exception as e:  # every failure is one line for the build to report

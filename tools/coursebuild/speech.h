@@ -9,8 +9,11 @@
 // synthesis).
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/coursebuild/audio.h"
@@ -107,10 +110,26 @@ private:
     int id_;
 };
 
-// The engines a build speaks through.
+// The Piper processes of one run of the course build, one a worker and
+// cache folder, kept from one batch of clips to the next (the lessons, the
+// narration, its lines said again at another pace) so that each process
+// loads each of its models once.
+class PiperPool {
+public:
+    // The process of worker `id`, started on first use.
+    Piper& worker(const PiperSetup& setup, const std::filesystem::path& workDir, int id);
+
+private:
+    std::mutex mutex_;
+    std::map<std::pair<std::filesystem::path, int>, std::unique_ptr<Piper>> processes_;
+};
+
+// The engines a build speaks through. Copies share one pool of Piper
+// processes.
 struct Engines {
     std::string festival = "festival";
     PiperSetup piper;
+    std::shared_ptr<PiperPool> piperPool = std::make_shared<PiperPool>();
 };
 
 // Speaks `text` in voice `v` with flite (serialised: the library keeps

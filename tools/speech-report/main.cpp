@@ -9,7 +9,8 @@
 //
 //   speech-report --cache DIR [--details FILE] [--model DIR] [--jobs N]
 //
-// --details: one line a page: voice, errors/words, the text, what was heard.
+// --details: one line a page: voice, errors/words, the text, what was heard,
+// and the final movement of each yes/no question (semitones).
 //
 // DIR is the course build's cache (build/coursebuild-cache), which lists
 // the spoken pages (speech.tsv) and keeps each clip with its sentence spans.
@@ -159,6 +160,17 @@ Measured measure(const Page& p, sr::Recognizer& rec) {
     return m;
 }
 
+// The final movements of a page's yes/no questions: "+4.1 -0.3", or "".
+std::string movements(const std::vector<double>& v) {
+    std::string out;
+    char buf[32];
+    for (double x : v) {
+        std::snprintf(buf, sizeof buf, "%s%+.1f", out.empty() ? "" : " ", x);
+        out += buf;
+    }
+    return out;
+}
+
 double median(std::vector<double> v) {
     if (v.empty()) return NAN;
     std::sort(v.begin(), v.end());
@@ -228,7 +240,7 @@ int run(int argc, char** argv) {
         std::ofstream out(details);
         for (std::size_t i = 0; i < pages.size(); ++i)
             out << pages[i].voice << "\t" << results[i].errors << "/" << results[i].words << "\t"
-                << results[i].reference << "\t" << results[i].heard << "\n";
+                << results[i].reference << "\t" << results[i].heard << "\t" << movements(results[i].rises) << "\n";
     }
 
     struct Voice {
