@@ -139,13 +139,20 @@ private:
     std::unique_ptr<PangoContext, void (*)(void*)> context_;
 };
 
-// The small stopped clips under c that show text: a verdict, a message.
+// The small stopped clips under c that show text, of their own or on the
+// face button of each frame: a verdict, a message, a toggle's label.
 void stateClips(Clip& c, std::vector<Clip*>& out) {
     if (!c.visible()) return;
     const SymbolDef& d = c.def();
+    auto showsText = [&](const Item& it) {
+        if (std::holds_alternative<TextGraphic>(it.graphic)) return true;
+        const SymbolDef* face = it.isChild() ? c.stage().pack().symbol(it.symbol) : nullptr;
+        return face && face->kind == SymbolKind::Button &&
+               std::any_of(face->looks.up.begin(), face->looks.up.end(),
+                           [](const Item& l) { return std::holds_alternative<TextGraphic>(l.graphic); });
+    };
     if (d.kind == SymbolKind::Clip && !c.isPlaying() && d.frames >= 2 && d.frames <= 6 &&
-        std::any_of(d.items.begin(), d.items.end(),
-                    [](const Item& it) { return std::holds_alternative<TextGraphic>(it.graphic); }))
+        std::any_of(d.items.begin(), d.items.end(), showsText))
         out.push_back(&c);
     for (const auto& kid : c.children()) stateClips(*kid, out);
 }
