@@ -5,6 +5,8 @@
 // drains, more voices than the one-pass loops take, and the values where a
 // clip is easy to get wrong (NaN, -0, infinities).
 
+#include "platform/audio/mixer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +18,6 @@
 #include <vector>
 
 #include "platform/audio/mix_segment.h"
-#include "platform/audio/mixer.h"
 
 namespace lp::test {
 namespace {
@@ -33,16 +34,15 @@ float reference(const std::vector<float>& voices, float gain) {
 
 TEST(MixSegment, IsTheClampedSumBitForBit) {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-    const std::vector<float> values = {0.0f,  -0.0f, 0.25f, -0.5f, 1.0f, -1.0f, 1.5f, -3.0f,
-                                       inf,   -inf,  nan,   1e-40f, -1e-40f, 0.999999f, -1.0000001f};
+    const std::vector<float> values = {0.0f, -0.0f, 0.25f, -0.5f,  1.0f,    -1.0f,     1.5f,       -3.0f,
+                                       inf,  -inf,  nan,   1e-40f, -1e-40f, 0.999999f, -1.0000001f};
     const std::pair<float, float> gains[] = {{1, 1}, {0.5f, 0.25f}, {0, 1}, {1, 0}};
     for (std::size_t k = 0; k <= 4; ++k) {
         // Every value in every voice's place: voice v reads values shifted by v.
         const std::size_t n = values.size();  // odd, so the last frame is the loop's tail
         std::vector<std::vector<Frame>> voices(k, std::vector<Frame>(n));
         for (std::size_t v = 0; v < k; ++v)
-            for (std::size_t i = 0; i < n; ++i)
-                voices[v][i] = Frame{values[(i + v) % n], values[(i + 2 * v + 1) % n]};
+            for (std::size_t i = 0; i < n; ++i) voices[v][i] = Frame{values[(i + v) % n], values[(i + 2 * v + 1) % n]};
         std::vector<const Frame*> src;
         for (auto& v : voices) src.push_back(v.data());
         for (auto [gl, gr] : gains) {
@@ -107,10 +107,10 @@ TEST(Mixer, RendersThePlainSumOfItsVoicesInTheirOrder) {
         return t;
     };
     std::vector<TrackVoice> tracks;
-    tracks.push_back(track(1, -200, 0, 0, 5000));      // started before the mix: its first 200 frames are late
-    tracks.push_back(track(2, 100, 0, 0, 1500));       // starts inside the first buffer, ends inside a later one
-    tracks.push_back(track(3, 0, 2900, 3000, 4000));   // its ring starts 100 frames after its start
-    tracks.push_back(track(4, 2000, 50, 50, 800));     // a fourth voice for a while
+    tracks.push_back(track(1, -200, 0, 0, 5000));     // started before the mix: its first 200 frames are late
+    tracks.push_back(track(2, 100, 0, 0, 1500));      // starts inside the first buffer, ends inside a later one
+    tracks.push_back(track(3, 0, 2900, 3000, 4000));  // its ring starts 100 frames after its start
+    tracks.push_back(track(4, 2000, 50, 50, 800));    // a fourth voice for a while
     audio::Voice feed(audio::Voice::Kind::Feed, 1024);
     for (int i = 0; i < 700; ++i) feed.ring.push(Frame{sample(9, 0, i), sample(9, 1, i)});
     feed.endAfter.store(700);
@@ -122,7 +122,7 @@ TEST(Mixer, RendersThePlainSumOfItsVoicesInTheirOrder) {
     ASSERT_TRUE(mixer.send(audio::Command{audio::Command::Type::Gain, nullptr, gl, gr}));
 
     bool drained = false;
-    const std::size_t buffers[] = {512, 333, 1024, 1, 700, 4096, 129};
+    const std::size_t buffers[] = {512, 333, 1024, 1, 700, 1000, 129, 1024, 1024};  // none past a ring
     std::int64_t p0 = 0;
     for (std::size_t n : buffers) {
         for (auto& t : tracks) t.topUp();
@@ -147,7 +147,8 @@ TEST(Mixer, RendersThePlainSumOfItsVoicesInTheirOrder) {
         }
         p0 += static_cast<std::int64_t>(n);
         audio::Notice note;
-        while (mixer.receive(note)) drained = drained || (note.type == audio::Notice::Type::Drained && note.voice == &feed);
+        while (mixer.receive(note))
+            drained = drained || (note.type == audio::Notice::Type::Drained && note.voice == &feed);
     }
     EXPECT_EQ(mixer.position(), p0);
     EXPECT_TRUE(drained) << "the feed's last frame played, and no notice came";
