@@ -24,7 +24,12 @@ namespace {
 
 using audio::Frame;
 
-bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+// The same float bit for bit; any NaN for a NaN (which of two NaNs a sum
+// keeps is the compiler's choice of operand order, in the reference too).
+bool sameBits(float a, float b) {
+    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 
 float reference(const std::vector<float>& voices, float gain) {
     float sum = 0.0f;
