@@ -37,12 +37,17 @@ FLAC__StreamDecoderWriteStatus FlacReader::onWrite(const FLAC__StreamDecoder*, c
     const float scale = 1.0f / static_cast<float>(std::int64_t{1} << (h.bits_per_sample - 1));
     const FLAC__int32* l = buffer[0];
     const FLAC__int32* rt = buffer[h.channels > 1 ? 1 : 0];
-    r.left_.resize(h.blocksize);
-    r.right_.resize(h.blocksize);
-    for (unsigned i = 0; i < h.blocksize; ++i) {
-        r.left_[i] = static_cast<float>(l[i]) * scale;
-        r.right_[i] = static_cast<float>(rt[i]) * scale;
+    // Straight into the reader's out when read asked for a whole block there.
+    Frame* to = r.direct_;
+    if (to && h.blocksize <= r.directRoom_) {
+        r.directGot_ = h.blocksize;
+        r.block_.clear();
+    } else {
+        r.block_.resize(h.blocksize);
+        to = r.block_.data();
     }
+    for (unsigned i = 0; i < h.blocksize; ++i)
+        to[i] = Frame{static_cast<float>(l[i]) * scale, static_cast<float>(rt[i]) * scale};
     r.at_ = 0;
     r.next_ += h.blocksize;
     return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
@@ -54,8 +59,7 @@ void FlacReader::onError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorSta
 
 bool FlacReader::seek(std::int64_t frame) {
     if (failed_) return false;
-    left_.clear();
-    right_.clear();
+    block_.clear();
     at_ = 0;
     // The block that holds the frame comes to onWrite cut to start on it.
     next_ = frame;
@@ -70,16 +74,23 @@ std::int64_t FlacReader::read(Frame* out, std::size_t n) {
     std::size_t done = 0;
     while (done < n) {
         if (failed_) return -1;
-        if (at_ == left_.size()) {
+        if (at_ == block_.size()) {
             if (FLAC__stream_decoder_get_state(decoder_) == FLAC__STREAM_DECODER_END_OF_STREAM) break;
-            if (!FLAC__stream_decoder_process_single(decoder_) || failed_) {
+            direct_ = out + done;
+            directRoom_ = n - done;
+            directGot_ = 0;
+            bool ok = FLAC__stream_decoder_process_single(decoder_);
+            direct_ = nullptr;
+            if (!ok || failed_) {
                 failed_ = true;
                 return -1;
             }
+            done += directGot_;
             continue;
         }
-        std::size_t k = std::min(n - done, left_.size() - at_);
-        for (std::size_t i = 0; i < k; ++i) out[done + i] = Frame{left_[at_ + i], right_[at_ + i]};
+        std::size_t k = std::min(n - done, block_.size() - at_);
+        std::copy(block_.begin() + static_cast<std::ptrdiff_t>(at_),
+                  block_.begin() + static_cast<std::ptrdiff_t>(at_ + k), out + done);
         at_ += k;
         done += k;
     }

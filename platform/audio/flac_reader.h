@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace lp::audio {
+#include "platform/audio/sound_file.h"
 
-struct Frame;
+namespace lp::audio {
 
 class FlacReader {
 public:
@@ -38,9 +38,12 @@ private:
     static void onError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void* self);
 
     FLAC__StreamDecoder* decoder_ = nullptr;
-    std::vector<float> left_, right_;  // the block being read
-    std::size_t at_ = 0;               // its next frame
-    std::int64_t next_ = 0;            // the file frame that comes next from the decoder
+    std::vector<Frame> block_;  // the block being read, when it did not go straight to the reader's out
+    std::size_t at_ = 0;        // its next frame
+    // Where read wants a whole block written, and how many frames fit.
+    Frame* direct_ = nullptr;
+    std::size_t directRoom_ = 0, directGot_ = 0;
+    std::int64_t next_ = 0;  // the file frame that comes next from the decoder
     bool failed_ = false;
 };
 

@@ -11,6 +11,7 @@
 // adds samples.
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -105,14 +106,28 @@ public:
     std::int64_t position() const { return position_.load(std::memory_order_acquire); }
 
 private:
+    // A stretch of one voice's frames that sounds at out[from, to).
+    struct Run {
+        const Frame* src;
+        std::size_t from, to;
+    };
     void apply(const Command& c);
-    void mixTrack(Voice& v, Frame* out, std::size_t frames, std::int64_t at);
-    bool mixFeed(Voice& v, Frame* out, std::size_t frames);
+    std::size_t gatherTrack(Voice& v, std::size_t frames, std::int64_t at);
+    std::size_t gatherFeed(Voice& v, std::size_t frames);
+    void gather(const Frame* run, std::size_t at, std::size_t count);
+    void mixRuns(Frame* out, std::size_t frames);
 
     SpscRing<Command> commands_;
     SpscRing<Notice> notices_;
     std::vector<Voice*> active_;  // capacity reserved once; render never grows it
     float gainL_ = 1, gainR_ = 1;
+    // One buffer's runs, in the order of active_ (each voice's ring gives at
+    // most two), the frames each voice takes, and the places where a run
+    // begins or ends: fixed arrays, so that render allocates nothing.
+    std::array<Run, 2 * kMaxVoices> runs_{};
+    std::size_t runCount_ = 0;
+    std::array<std::size_t, kMaxVoices> taken_{};
+    std::array<std::size_t, 4 * kMaxVoices + 2> cuts_{};
     std::atomic<std::int64_t> position_{0};
 };
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 namespace lp::audio {
 
@@ -40,6 +41,18 @@ public:
         return n;
     }
     bool push(const T& v) { return push(&v, 1) == 1; }
+    // The free items that follow one another from the head (at most n), for
+    // the producer to write in place; commit then hands over the first
+    // `written` of them. Nothing else may push in between.
+    T* writeSpan(std::size_t& n) {
+        std::size_t head = head_.load(std::memory_order_relaxed);
+        std::size_t at = head & mask_;
+        n = std::min({n, freeSpace(), capacity() - at});
+        return &buf_[at];
+    }
+    void commit(std::size_t written) {
+        head_.store(head_.load(std::memory_order_relaxed) + written, std::memory_order_release);
+    }
 
     // Consumer side.
     std::size_t available() const {
@@ -56,16 +69,23 @@ public:
         return n;
     }
     // Calls fn(const T* run, count) over up to n waiting items, in at most
-    // two contiguous runs, then consumes them. Returns the count.
+    // two contiguous runs, and leaves them waiting: the runs stay valid until
+    // the consumer discards them. Returns the count.
     template <class Fn>
-    std::size_t consume(std::size_t n, Fn&& fn) {
+    std::size_t peek(std::size_t n, Fn&& fn) const {
         std::size_t tail = tail_.load(std::memory_order_relaxed);
         n = std::min(n, head_.load(std::memory_order_acquire) - tail);
         std::size_t at = tail & mask_;
         std::size_t first = std::min(n, capacity() - at);
-        if (first) fn(&buf_[at], first);
-        if (n > first) fn(&buf_[0], n - first);
-        tail_.store(tail + n, std::memory_order_release);
+        if (first) fn(static_cast<const T*>(&buf_[at]), first);
+        if (n > first) fn(static_cast<const T*>(&buf_[0]), n - first);
+        return n;
+    }
+    // peek, then consumes the items.
+    template <class Fn>
+    std::size_t consume(std::size_t n, Fn&& fn) {
+        n = peek(n, std::forward<Fn>(fn));
+        tail_.store(tail_.load(std::memory_order_relaxed) + n, std::memory_order_release);
         return n;
     }
 

@@ -9,7 +9,6 @@
 namespace lp::audio {
 
 namespace {
-constexpr std::size_t kChunkFrames = 4096;
 // Between wakes a ring of 0.74 s drains by at most this: it never runs dry,
 // and the thread costs next to nothing while a sentence sounds. A new voice
 // or a dropped one wakes it at once.
@@ -138,12 +137,14 @@ void TrackDecoder::open(Job& job) {
 
 void TrackDecoder::fill(Job& job) {
     Voice& v = *job.voice;
-    chunk_.resize(kChunkFrames);
     for (;;) {
-        std::size_t room = std::min(v.ring.freeSpace(), kChunkFrames);
+        // Decoded straight into the ring's free frames, as many as follow
+        // one another there (a FLAC block then goes from libFLAC to the ring
+        // with no copy between).
+        std::size_t room = v.ring.capacity();
+        Frame* to = v.ring.writeSpan(room);
         if (room == 0) return;
-        std::size_t got =
-            job.stretch ? job.stretch->pull(*job.file, chunk_.data(), room) : job.file->read(chunk_.data(), room);
+        std::size_t got = job.stretch ? job.stretch->pull(*job.file, to, room) : job.file->read(to, room);
         if (got == 0) {
             if (!job.file->error().empty()) error("sound " + v.soundId + ": " + job.file->error());
             job.file.reset();
@@ -152,7 +153,7 @@ void TrackDecoder::fill(Job& job) {
             endAt(v, v.origin.load(std::memory_order_relaxed) + job.pushed);
             return;
         }
-        v.ring.push(chunk_.data(), got);
+        v.ring.commit(got);
         job.pushed += static_cast<std::int64_t>(got);
         reportDamage(job);
     }

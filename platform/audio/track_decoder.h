@@ -72,7 +72,6 @@ private:
     // next sentence of a track reads on from its file with no open and,
     // where it starts on frames just read, no seek. Newest last.
     std::vector<std::unique_ptr<SoundFile>> kept_;
-    std::vector<Frame> chunk_;
 };
 
 }  // namespace lp::audio
