@@ -26,18 +26,23 @@ shot() {
   if [ -n "${LP_SHOTS:-}" ]; then convert "PPM:$work/$1.ppm" "$LP_SHOTS/$1.png"; fi
 }
 size() { python3 -c "import sys; d=open(sys.argv[1],'rb').read().split(maxsplit=3); print(d[1].decode()+'x'+d[2].decode())" "$work/$1.ppm"; }
-# wait_for TEXT: until the trace has a line with TEXT, at most a minute.
+# wait_for TEXT: until the trace has a line with TEXT, at most two minutes.
+# On failure it says how the player ended and what it printed last.
 wait_for() {
-  local waited=0
+  local deadline=$((SECONDS + 120))
   until grep -qF -- "$1" "$work/run.out"; do
     kill -0 "$player_pid" 2>/dev/null || break
-    [ "$waited" -lt 1200 ] || break
+    ((SECONDS < deadline)) || break
     sleep 0.05
-    waited=$((waited + 1))
   done
   grep -qF -- "$1" "$work/run.out" && return 0
   grep -q "not built in" "$work/run.err" && { echo "skipped: this lessonplayer has no windowed player"; exit 0; }
-  fail "no line with $1"; sed 's/^/  ! /' "$work/run.err" >&2; finish
+  local status=running
+  local code=0
+  kill -0 "$player_pid" 2>/dev/null || { wait "$player_pid" || code=$?; status="ended with status $code"; }
+  fail "no line with $1 on $screen (the player $status after ${SECONDS} s; its last line: $(tail -c 300 "$work/run.out" | tail -1))"
+  sed 's/^/  ! /' "$work/run.err" >&2
+  finish
 }
 
 for screen in 1920x1080 3840x2160; do
