@@ -2,14 +2,17 @@
 // stretches it (decoded, then through the stretcher), with SoundTouch's
 // time-domain stretch and each of Rubber Band's engines (formants kept).
 // Its counters: played_s, the seconds an iteration plays (its CPU time over
-// them is the share of a core the stretch takes while it sounds), and
-// cents, the median difference between the pitch of the stretched speech
-// and the original's at the same place (melody's tracker, over the frames
-// voiced in both); players is 1 for the player's engine.
+// them is the share of a core the stretch takes while it sounds); cents,
+// the median difference between the pitch of the stretched speech and the
+// original's at the same place (melody's tracker, over the frames voiced
+// in both); cents_at_lag, the same with the stretched sound moved by the
+// lag_ms that suits it best (the pitch kept, apart from where the sound
+// lies); players is 1 for the player's engine.
 //
 //   lp_stretch_bench [benchmark options]     every engine at 70 %
-//   lp_stretch_bench --cents A.wav B.wav S   the cents of B, A stretched to
-//                                            speed S by another program
+//   lp_stretch_bench --cents A.wav B.wav S   cents, cents_at_lag and lag_ms
+//                                            of B, A stretched to speed S
+//                                            by another program
 
 #include <benchmark/benchmark.h>
 
@@ -91,12 +94,14 @@ Pitch pitchKept(const std::vector<float>& original, const std::vector<float>& sl
     return p;
 }
 
+const StretchEngine kEngines[] = {StretchEngine::TimeDomain, StretchEngine::Faster, StretchEngine::Finer,
+                                  StretchEngine::FinerShort};
+const char* const kNames[] = {"SoundTouch", "Rubber Band faster", "Rubber Band finer",
+                              "Rubber Band finer, short window"};
+
 void BM_Stretch(benchmark::State& state) {
-    const StretchEngine engines[] = {StretchEngine::TimeDomain, StretchEngine::Faster, StretchEngine::Finer,
-                                     StretchEngine::FinerShort};
-    const char* names[] = {"SoundTouch", "Rubber Band faster", "Rubber Band finer", "Rubber Band finer, short window"};
-    const StretchEngine engine = engines[state.range(0)];
-    state.SetLabel(names[state.range(0)]);
+    const StretchEngine engine = kEngines[state.range(0)];
+    state.SetLabel(kNames[state.range(0)]);
     const auto in = static_cast<std::size_t>(seconds() * kRate), out = static_cast<std::size_t>(in / kSpeed);
     std::string why;
     auto file = SoundFile::open(kTrack, why);
@@ -123,6 +128,33 @@ void BM_Stretch(benchmark::State& state) {
     state.counters["players"] = engine == TrackStretch::kEngine;  // the engine the player uses
 }
 BENCHMARK(BM_Stretch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// A sentence's start on the decode thread: the stretcher made at the
+// sentence's frame and the first chunk the voice's ring takes (4096
+// frames) pulled from it. The voice's start allows 10 ms for opening,
+// seeking and this.
+void BM_StretchStart(benchmark::State& state) {
+    const StretchEngine engine = kEngines[state.range(0)];
+    state.SetLabel(kNames[state.range(0)]);
+    std::string why;
+    auto file = SoundFile::open(kTrack, why);
+    if (!file) {
+        state.SkipWithError(("the course's track: " + why).c_str());
+        return;
+    }
+    std::vector<Frame> chunk(4096);
+    for (auto _ : state) {
+        file->seek(kRate);  // within the frames the file keeps: no decoder seek
+        TrackStretch stretch(kSpeed, file->channels(), engine);
+        for (std::size_t got = 0; got < chunk.size();) {
+            const std::size_t k = stretch.pull(*file, chunk.data() + got, chunk.size() - got);
+            if (k == 0) break;
+            got += k;
+        }
+        benchmark::DoNotOptimize(chunk.data());
+    }
+}
+BENCHMARK(BM_StretchStart)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 std::vector<float> readWav(const char* path) {
     std::string why;
