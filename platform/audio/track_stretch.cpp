@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/mixer.h"
+
 namespace lp::audio {
 
 namespace {
 // Silence after the file's end, at most: far more than any engine holds
 // back, so a stretcher that never gives its last frames ends the track
 // instead of spinning.
-constexpr std::int64_t kMostTail = 44100;
+constexpr std::int64_t kMostTail = kRate;  // 1 s
 }  // namespace
 
 TrackStretch::TrackStretch(double speed, int channels, StretchEngine engine)

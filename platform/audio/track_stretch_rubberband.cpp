@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/audio/mixer.h"
 #include "platform/audio/track_stretch_engines.h"
 
 namespace lp::audio {
@@ -28,8 +29,8 @@ public:
             options |= RubberBandStretcher::OptionEngineFiner;
         if (engine == StretchEngine::FinerShort) options |= RubberBandStretcher::OptionWindowShort;
         if (channels_ == 2) options |= RubberBandStretcher::OptionChannelsTogether;
-        rb_ = std::make_unique<RubberBandStretcher>(44100, static_cast<std::size_t>(channels_), options, 1.0 / speed,
-                                                    1.0);
+        rb_ = std::make_unique<RubberBandStretcher>(static_cast<std::size_t>(kRate),
+                                                    static_cast<std::size_t>(channels_), options, 1.0 / speed, 1.0);
         rb_->setMaxProcessSize(kStretchBlock);
         for (auto& p : planes_) p.assign(kStretchBlock, 0.0f);
         for (std::size_t pad = rb_->getPreferredStartPad(); pad > 0;) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/audio/mixer.h"
 #include "platform/audio/track_stretch_engines.h"
 
 namespace lp::audio {
@@ -27,7 +28,7 @@ constexpr int kOverlapMs = 12;
 class SoundTouchStretcher final : public Stretcher {
 public:
     SoundTouchStretcher(double speed, int channels) : channels_(channels == 1 ? 1u : 2u) {
-        st_.setSampleRate(kRate);
+        st_.setSampleRate(static_cast<unsigned>(kRate));
         st_.setChannels(channels_);
         st_.setTempo(speed);
         st_.setSetting(SETTING_USE_QUICKSEEK, 0);
@@ -39,7 +40,7 @@ public:
         // middle comes (1 - speed) / 2 of a piece early: silence of that
         // length in front puts each piece's middle on its place, and a
         // sentence's sound neither runs ahead into the one before nor lags.
-        auto lead = static_cast<std::size_t>(std::lround(kSequenceMs * 44.1 * (1 - speed) / 2));
+        auto lead = static_cast<std::size_t>(std::lround(kSequenceMs * (kRate / 1000.0) * (1 - speed) / 2));
         while (lead > 0) {
             const std::size_t k = std::min(lead, kStretchBlock);
             st_.putSamples(buffer_.data(), static_cast<unsigned>(k));
@@ -70,7 +71,6 @@ public:
     }
 
 private:
-    static constexpr unsigned kRate = 44100;
     unsigned channels_;
     soundtouch::SoundTouch st_;
     std::vector<float> buffer_;  // interleaved, kStretchBlock frames
