@@ -3,6 +3,7 @@
 // sentences with it, the speech report the course's voices, and the
 // shadowing mode the learner's takes. Pure C++, no I/O.
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -22,6 +23,14 @@ inline constexpr double kHighestHz = 500;
 std::vector<double> pitchTrack(const float* samples, std::size_t count, int rate);
 inline std::vector<double> pitchTrack(const std::vector<float>& samples, int rate) {
     return pitchTrack(samples.data(), samples.size(), rate);
+}
+
+// The frame of a sound slowed to speed whose window has its middle where
+// frame k's middle lands (matching the windows' starts instead, k / speed,
+// would look half a window times 1 / speed - 1 too early).
+inline std::size_t frameWhenSlowed(std::size_t k, double speed) {
+    const double half = kWindow / 2 / kHop;
+    return static_cast<std::size_t>(std::lround((static_cast<double>(k) + half) / speed - half));
 }
 
 // The median of the voiced (non-zero) values; NaN when there is none.

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libsdl2-dev libx11-dev libcairo2-dev libpango1.0-dev librsvg2-dev libfreetype-dev libfontconfig-dev
-  libsndfile1-dev libflac-dev libpulse-dev libsamplerate0-dev libebur128-dev librubberband-dev
+  libsndfile1-dev libflac-dev libpulse-dev libsamplerate0-dev libebur128-dev librubberband-dev libsoundtouch-dev
   festival festvox-us-slt-hts flite flite1-dev
   pocketsphinx pocketsphinx-en-us libpocketsphinx-dev libsphinxbase-dev
   fonts-sil-andika hunspell hunspell-en-gb pulseaudio pulseaudio-utils

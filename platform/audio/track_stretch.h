@@ -1,34 +1,29 @@
 #pragma once
-// A track's sound slowed down with its pitch and formants kept: Rubber
-// Band's real-time stretcher, fed from the file a block at a time as the
-// decoder asks for frames. The stretcher's input starts with the silence it
-// asks for and its delay is cut from the output, so the first frame out is
-// the file's first frame: a sentence still starts on its label, with no gap
-// and no click.
+// A track's sound slowed down with its pitch kept, fed from the file a block
+// at a time as the decoder asks for frames. The file's frame x comes out at
+// x / speed, within a few ms, so a sentence still starts on its label, with
+// no gap and no click, and nothing of it runs ahead into the sentence
+// before; the sound lasts 1 / speed times the frames read, and silence
+// pushes the last of them through at the file's end. A stretcher is made
+// for each voice, so no sound of an earlier place is left in it.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/audio/sound_file.h"
-
-namespace RubberBand {
-class RubberBandStretcher;
-}
+#include "platform/audio/track_stretch_engines.h"
 
 namespace lp::audio {
 
-// Rubber Band's engines: the faster (R2, a phase vocoder with transient
-// detection), the finer (R3), and the finer with its short window (less
-// CPU, a little less exact at low frequencies).
-enum class StretchEngine { Faster, Finer, FinerShort };
-
 class TrackStretch {
 public:
-    // The engine the player stretches with: of the three, the pitch kept
-    // best at under half the finer engine's CPU (docs/performance.md
-    // measures each; bench/stretch_bench.cpp).
-    static constexpr StretchEngine kEngine = StretchEngine::FinerShort;
+    // The engine the player stretches with: SoundTouch's time-domain
+    // stretch keeps a voice's pitch as well as mpv's and within a few
+    // tenths of a cent of Rubber Band's, at a tenth of Rubber Band's CPU
+    // (docs/performance.md measures each; bench/stretch_bench.cpp).
+    static constexpr StretchEngine kEngine = StretchEngine::TimeDomain;
 
     // speed in (0, 1]: the sound lasts 1 / speed times as long. channels 1
     // stretches a mono file once (read doubled, played doubled).
@@ -44,12 +39,13 @@ public:
 private:
     void feed(SoundFile& file);
 
-    std::unique_ptr<RubberBand::RubberBandStretcher> rb_;
-    int channels_;
-    std::size_t toSkip_ = 0;  // the stretcher's delay, still to be cut
-    bool ended_ = false;      // the file's end has gone in
-    std::vector<Frame> frames_;
-    std::vector<float> planes_[2];
+    std::unique_ptr<Stretcher> stretcher_;
+    double speed_;
+    std::int64_t read_ = 0;      // the file's frames put in
+    std::int64_t made_ = 0;      // stretched frames handed out
+    std::int64_t total_ = -1;    // all there will be, once the file's end has gone in
+    std::int64_t silence_ = 0;   // frames of silence put in after the end
+    std::vector<Frame> frames_;  // kStretchBlock
 };
 
 }  // namespace lp::audio

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/audio/sound_file.h"
 #include "platform/audio/timeline_map.h"
+#include "platform/audio/track_stretch.h"
 #include "runtime/playing_speed.h"
 #include "tests/audio/audio_rig.h"
 
@@ -124,6 +126,96 @@ TEST_P(StretchedTrack, KeepsItsPitchAndStartsOnItsFrameWithoutGapOrClick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, StretchedTrack, ::testing::ValuesIn(kPlayingSpeeds));
+
+// The stretcher on its own, with the player's engine and with Rubber Band's
+// (the same calls): a stretch made at a seek, as each sentence's voice
+// makes one, starts on its place with nothing of the sound before it, and
+// lasts 1 / speed times what it read.
+struct StretchCase {
+    audio::StretchEngine engine;
+    double speed;
+};
+
+class Stretcher : public ::testing::TestWithParam<StretchCase> {
+protected:
+    // All the stretched frames of file from frame `from` to its end.
+    static std::vector<audio::Frame> stretchFrom(const std::string& path, std::int64_t from) {
+        std::string why;
+        auto file = audio::SoundFile::open(path, why);
+        EXPECT_TRUE(file) << why;
+        if (!file) return {};
+        file->seek(from);
+        audio::TrackStretch stretch(GetParam().speed, file->channels(), GetParam().engine);
+        std::vector<audio::Frame> out, chunk(700);  // not a multiple of any block
+        for (std::size_t got; (got = stretch.pull(*file, chunk.data(), chunk.size())) > 0;)
+            out.insert(out.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+        return out;
+    }
+    static std::vector<float> channel(const std::vector<audio::Frame>& x, bool right) {
+        std::vector<float> out;
+        for (const audio::Frame& f : x) out.push_back(right ? f.r : f.l);
+        return out;
+    }
+};
+
+// A loud 330 Hz tone for 1 s, 0.3 s of silence (where a sentence's label
+// stands), then the voice-like 220 Hz tone.
+TEST_P(Stretcher, AStartAtASeekHasNothingOfTheSoundBeforeIt) {
+    const double speed = GetParam().speed;
+    TempDir dir;
+    const Tone b = voiceTone();
+    std::vector<float> x(static_cast<std::size_t>(kRate), 0.0f);
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>(0.8 * std::sin(2 * kPi * 330 * i / kRate));
+    x.resize(static_cast<std::size_t>((1 + 0.3 - kLead) * kRate), 0.0f);
+    x.insert(x.end(), b.samples.begin(), b.samples.end());  // b's own lead of kLead first
+    writeSound(dir.file("two.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, x);
+
+    const auto label = static_cast<std::int64_t>(kRate);
+    const std::vector<float> out = channel(stretchFrom(dir.file("two.wav"), label), false);
+    EXPECT_EQ(static_cast<std::int64_t>(out.size()),
+              std::llround(static_cast<double>(static_cast<std::int64_t>(x.size()) - label) / speed));
+    const double onset = 0.3 / speed * kRate;
+    float before = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(onset - 0.010 * kRate); ++i)
+        before = std::max(before, std::fabs(out[i]));
+    EXPECT_LT(before, 0.01f) << "the sound before the seek, or the next, in the silence";
+    std::size_t firstLoud = 0;
+    while (firstLoud < out.size() && std::fabs(out[firstLoud]) < b.peak / 4) ++firstLoud;
+    EXPECT_NEAR(static_cast<double>(firstLoud), onset, 0.010 * kRate);
+    const double f = frequency(out, static_cast<std::size_t>(onset + 0.2 * kRate),
+                               static_cast<std::size_t>(onset + (kTone - 0.2) / speed * kRate));
+    EXPECT_NEAR(f, kPitch, 0.5);
+}
+
+// A start in the middle of a sound (a track resumed mid-sentence): the sound
+// at once, with no gap after it, and each channel its own.
+TEST_P(Stretcher, AStartInsideASoundHasNoGapAndKeepsEachChannel) {
+    TempDir dir;
+    std::vector<float> x;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(2 * kRate); ++i) {
+        x.push_back(static_cast<float>(0.5 * std::sin(2 * kPi * 220 * i / kRate)));
+        x.push_back(static_cast<float>(0.5 * std::sin(2 * kPi * 330 * i / kRate)));
+    }
+    writeSound(dir.file("stereo.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, x);
+    const std::vector<audio::Frame> out = stretchFrom(dir.file("stereo.wav"), static_cast<std::int64_t>(kRate / 2));
+    const std::vector<float> l = channel(out, false), r = channel(out, true);
+    ASSERT_GT(l.size(), static_cast<std::size_t>(kRate));
+    std::size_t firstLoud = 0;
+    while (firstLoud < l.size() && std::fabs(l[firstLoud]) < 0.1f) ++firstLoud;
+    EXPECT_LE(static_cast<double>(firstLoud), 0.010 * kRate) << "a gap at the start";
+    for (std::size_t w = firstLoud + 441; w + 441 < l.size() - static_cast<std::size_t>(0.05 * kRate); w += 441) {
+        double sum = 0;
+        for (std::size_t i = w; i < w + 441; ++i) sum += static_cast<double>(l[i]) * l[i];
+        ASSERT_GT(std::sqrt(sum / 441), 0.25) << "a gap at " << w / kRate << " s";
+    }
+    EXPECT_NEAR(frequency(l, static_cast<std::size_t>(0.1 * kRate), l.size() / 2), 220, 0.5);
+    EXPECT_NEAR(frequency(r, static_cast<std::size_t>(0.1 * kRate), r.size() / 2), 330, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Stretcher,
+                         ::testing::Values(StretchCase{audio::TrackStretch::kEngine, 0.7},
+                                           StretchCase{audio::TrackStretch::kEngine, 0.85},
+                                           StretchCase{audio::StretchEngine::FinerShort, 0.7}));
 
 // A change of speed runs from the tick it is made on; the clock read from
 // the mix gives the ticks back, before and after it.

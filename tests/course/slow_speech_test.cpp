@@ -37,16 +37,31 @@ std::pair<float, float> stepAndPeak(const std::vector<float>& x, std::int64_t fr
     return {step, peak};
 }
 
-// The median pitch of [from, to), measured at a quarter of the rate (box
+// The pitch track of [from, to), measured at a quarter of the rate (box
 // averages: the voice's pitch lies far below the new Nyquist frequency).
-double medianPitch(const std::vector<float>& x, int rate, std::int64_t from, std::int64_t to) {
+std::vector<double> quarterRateTrack(const std::vector<float>& x, int rate, std::int64_t from, std::int64_t to) {
     std::vector<float> quarter;
     to = std::min<std::int64_t>(to, static_cast<std::int64_t>(x.size()));
     for (auto i = std::max<std::int64_t>(from, 0); i + 4 <= to; i += 4) {
         const auto at = static_cast<std::size_t>(i);
         quarter.push_back((x[at] + x[at + 1] + x[at + 2] + x[at + 3]) / 4);
     }
-    return melody::voicedMedian(melody::pitchTrack(quarter, rate / 4));
+    return melody::pitchTrack(quarter, rate / 4);
+}
+
+// The median, in semitones, of the slowed pitch against the spoken at the
+// same place in the sentence: each tracker frame of the file against the
+// frame of the slowed sound whose window's middle lies where it lands,
+// over the frames voiced in both. NaN when none is.
+double pitchShift(const std::vector<double>& spoken, const std::vector<double>& heard, double speed) {
+    std::vector<double> shifts;
+    for (std::size_t k = 0; k < spoken.size(); ++k) {
+        const std::size_t j = melody::frameWhenSlowed(k, speed);
+        if (j < heard.size() && spoken[k] > 0 && heard[j] > 0) shifts.push_back(12 * std::log2(heard[j] / spoken[k]));
+    }
+    if (shifts.empty()) return NAN;
+    std::nth_element(shifts.begin(), shifts.begin() + static_cast<std::ptrdiff_t>(shifts.size() / 2), shifts.end());
+    return shifts[shifts.size() / 2];
 }
 
 class SlowLesson : public ::testing::TestWithParam<double> {};
@@ -147,26 +162,26 @@ TEST_P(SlowLesson, EachSentenceStillEndsOnItsCue) {
                 stepAndPeak(file, static_cast<std::int64_t>((sp.from - 1) / 24.0 * fileRate),
                             static_cast<std::int64_t>(0.1 * fileRate));
             EXPECT_LE(mixStep, 1.5f * fileStep + 0.005f) << sp.label << " starts with a click at " << speed;
-            // The voice keeps its pitch: the sentence's median pitch in the
-            // mix within a semitone of its file's (one sentence's median
-            // moves with the frames the tracker counts voiced in the
-            // stretched sound), and across the lesson within a quarter
-            // semitone (below).
-            const double heard = medianPitch(mix, rate, framesAtTick(startTick.at(it->first), 24 * speed),
-                                             framesAtTick(endTick.at(it->first), 24 * speed));
-            const double spoken =
-                medianPitch(file, fileRate, static_cast<std::int64_t>((sp.from - 1) / 24.0 * fileRate),
-                            static_cast<std::int64_t>((sp.cue - 1) / 24.0 * fileRate));
-            const double shift = 12 * std::log2(heard / spoken);
-            EXPECT_LE(std::abs(shift), 1.0)
-                << sp.label << " at " << speed << ": " << heard << " Hz against " << spoken << " Hz";
+            // The voice keeps its pitch where it speaks: each sentence
+            // within a quarter semitone of its file, frame by frame, and
+            // the lesson's median within a tenth (below). (A sentence's
+            // median pitch is no witness: a stretch that keeps every pitch
+            // still lengthens some syllables more than others, and a
+            // sentence whose voice spans an octave moves its median.)
+            const double shift =
+                pitchShift(quarterRateTrack(file, fileRate, static_cast<std::int64_t>((sp.from - 1) / 24.0 * fileRate),
+                                            static_cast<std::int64_t>((sp.cue - 1) / 24.0 * fileRate)),
+                           quarterRateTrack(mix, rate, framesAtTick(startTick.at(it->first), 24 * speed),
+                                            framesAtTick(endTick.at(it->first), 24 * speed)),
+                           speed);
+            EXPECT_LE(std::abs(shift), 0.25) << sp.label << " at " << speed << ": " << shift << " semitones";
             if (std::isfinite(shift)) shifts.push_back(shift);
             EXPECT_LE(mixPeak, 1.5f * filePeak + 0.005f) << sp.label << " starts louder than its file at " << speed;
         }
     }
     ASSERT_FALSE(shifts.empty());
     std::nth_element(shifts.begin(), shifts.begin() + static_cast<std::ptrdiff_t>(shifts.size() / 2), shifts.end());
-    EXPECT_LE(std::abs(shifts[shifts.size() / 2]), 0.25) << "the lesson's voices at " << speed << ", median shift";
+    EXPECT_LE(std::abs(shifts[shifts.size() / 2]), 0.1) << "the lesson's voices at " << speed << ", median shift";
     EXPECT_TRUE(host.warnings.empty());
 }
 

@@ -107,8 +107,10 @@ struct Set {
     double left, right, baseline;
 };
 Set setAt(const TextGraphic& t, Point at) {
-    static PangoContext* context = newTextContext();
-    std::unique_ptr<PangoLayout, void (*)(void*)> layout(pango_layout_new(context), g_object_unref);
+    // Its own context, let go with the layout: one kept to the end would
+    // still hold fonts when the sanitizer build releases fontconfig at exit.
+    std::unique_ptr<PangoContext, void (*)(void*)> context(newTextContext(), g_object_unref);
+    std::unique_ptr<PangoLayout, void (*)(void*)> layout(pango_layout_new(context.get()), g_object_unref);
     setTextStyle(layout.get(), t.style, t.style.width);
     pango_layout_set_text(layout.get(), t.text.data(), static_cast<int>(t.text.size()));
     PangoRectangle ink;
