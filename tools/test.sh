@@ -32,10 +32,11 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # The tests that run in real time (a real window, a real sound server) spend
 # most of their time waiting on the clock: they run in a lane of their own at
-# normal priority, a few at a time, while every other test runs beside them
-# at the lowest priority on every core. Their clocks are never starved, and
-# the CPU-bound tests fill the time they wait.
-realtime_jobs=$(((jobs + 2) / 3 + 2))
+# normal priority, one for every two cores (a real window drawing at 4K
+# takes a core of its own), while every other test runs beside them at the
+# lowest priority on every core. Their clocks are never starved, and the
+# CPU-bound tests fill the time they wait.
+realtime_jobs=$((jobs / 2 > 1 ? jobs / 2 : 1))
 ctest --test-dir "$build" --output-on-failure -L realtime -j"$realtime_jobs" >"$build/realtime-tests.log" 2>&1 &
 realtime=$!
 status=0
