@@ -49,9 +49,11 @@ grep '"path":"quizehome/levelqiz/input_txt1"' "$work/run.out" | grep -q '"text":
 settle; shot right
 [ "$(pixel right $badge)" = "42,117,72" ] || fail "no green badge for the right answer: $(pixel right $badge)"
 
-# The caret blinks: over a second and a half the field shows it and hides it.
+# The caret blinks: over two seconds the field shows it and hides it. The
+# waits between shots differ, so that shots slow enough to take one blink
+# each cannot all catch the same phase.
 counts=""
-for i in 1 2 3 4 5 6; do shot "blink$i"; counts="$counts $(inked "blink$i")"; sleep 0.25; done
+for i in 1 2 3 4 5 6; do shot "blink$i"; counts="$counts $(inked "blink$i")"; sleep "0.$((10 + 7 * i))"; done
 [ "$(printf '%s\n' $counts | sort -u | wc -l)" -ge 2 ] || fail "the caret does not blink (dark pixels:$counts)"
 
 click 1252 688                      # show answer of question 1
