@@ -5,10 +5,11 @@ source "$(dirname "$0")/lib.sh" "$@"
 source "$(dirname "$0")/pulse_server.sh"
 
 start_pulse "$work/pulse" "$work/pulse.log" || { fail "no PulseAudio server: $(cat "$work/pulse.log")"; finish; }
-# libpulse keeps a few small blocks of its own to the end of the process.
-{ [ -n "${LSAN_OPTIONS:-}" ] && sed -n 's/.*suppressions=\([^:]*\).*/\1/p' <<<"$LSAN_OPTIONS" | xargs -r cat; echo 'leak:libpulse.so'; } >"$work/lsan.supp"
+# libpulse keeps a few small blocks of its own to the end of the process
+# (tools/lsan.supp names them).
+export LSAN_OPTIONS="suppressions=$tests/../tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 set +e
-LSAN_OPTIONS=suppressions=$work/lsan.supp LP_SOUND_SERVER_TEST=1 SDL_AUDIODRIVER=pulseaudio "$build/tests/lp_recorder_tests" \
+LP_SOUND_SERVER_TEST=1 SDL_AUDIODRIVER=pulseaudio "$build/tests/lp_recorder_tests" \
   --gtest_filter='MicOnASoundServer.*' >"$work/test.out" 2>&1
 status=$?
 set -e
