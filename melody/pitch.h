@@ -39,7 +39,9 @@ double voicedMedian(const std::vector<double>& track);
 // The pitch movement at the end of a sentence, in semitones: the median
 // pitch of its last 100 ms of voicing against the median 350 to 600 ms
 // before the voicing ends (about where the last stressed syllable lies).
-// NaN when either stretch has no voiced frame.
+// Where a pause leaves that stretch unvoiced, a last word of 200 ms or more
+// is measured against its own first 100 ms. NaN when neither has a voiced
+// frame.
 double finalMovement(const std::vector<double>& track);
 
 }  // namespace melody

@@ -35,7 +35,18 @@ double finalMovement(const std::vector<double>& track) {
             if (track[static_cast<std::size_t>(i)] > 0) v.push_back(track[static_cast<std::size_t>(i)]);
         return median(v);
     };
-    const double last = stretch(0.10, 0.0), before = stretch(0.60, 0.35);
+    const double last = stretch(0.10, 0.0);
+    double before = stretch(0.60, 0.35);
+    if (std::isnan(before)) {
+        // A pause fills that stretch ("Can you help me, please?"): the last
+        // word is measured against its own first 100 ms of voicing.
+        std::size_t first = end;
+        const std::size_t from = end - std::min<std::size_t>(end, static_cast<std::size_t>(std::lround(0.35 / kHop)));
+        for (std::size_t i = end; i-- > from;)
+            if (track[i] > 0) first = i;
+        const double firstSec = static_cast<double>(end - first) * kHop;
+        if (firstSec >= 0.20) before = stretch(firstSec, firstSec - 0.10);
+    }
     return 12 * std::log2(last / before);
 }
 

@@ -11,24 +11,15 @@
 #include <numbers>
 
 #include "melody/pitch.h"
+#include "tests/course/voice_tone.h"
 #include "tools/speech-report/measures.h"
 
 namespace {
 
 constexpr int kRate = 16000;
 
-// A harmonic-rich tone whose pitch moves from f0 by `glide` semitones over
-// its last `glideSeconds`, like a voice rather than a pure sine.
 std::vector<float> tone(double f0, double seconds, double glide = 0, double glideSeconds = 0.5) {
-    std::vector<float> out(static_cast<std::size_t>(seconds * kRate));
-    double phase = 0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        const double into = std::clamp((t - (seconds - glideSeconds)) / glideSeconds, 0.0, 1.0);
-        phase += 2 * std::numbers::pi * f0 * std::pow(2.0, glide * into / 12) / kRate;
-        out[i] = static_cast<float>(0.3 * std::sin(phase) + 0.15 * std::sin(2 * phase) + 0.08 * std::sin(3 * phase));
-    }
-    return out;
+    return voiceTone(kRate, f0, seconds, glide, glideSeconds);
 }
 
 TEST(SpeechMeasures, PitchAndTheMovementAtTheEnd) {
@@ -39,6 +30,20 @@ TEST(SpeechMeasures, PitchAndTheMovementAtTheEnd) {
     // stretch 0.35-0.6 s before it (which the glide barely reaches).
     EXPECT_NEAR(melody::finalMovement(melody::pitchTrack(tone(120, 1.5, 6), kRate)), 6 * 0.85, 0.8);
     EXPECT_NEAR(melody::finalMovement(melody::pitchTrack(tone(200, 1.5, -4), kRate)), -4 * 0.85, 0.8);
+    // "..., please?": a pause fills the stretch 0.35-0.6 s before the end,
+    // and the last word, gliding up 6 semitones over its 0.3 s, is heard
+    // against its own first 100 ms (about 1.3 st up the glide; its last
+    // 100 ms about 4.7 st). A last word too short for two such stretches
+    // has no movement to measure.
+    auto afterPause = [](double wordSeconds) {
+        std::vector<float> s = tone(120, 0.8);
+        s.resize(s.size() + kRate * 65 / 100, 0.0f);
+        const std::vector<float> word = tone(120, wordSeconds, 6, wordSeconds);
+        s.insert(s.end(), word.begin(), word.end());
+        return melody::finalMovement(melody::pitchTrack(s, kRate));
+    };
+    EXPECT_NEAR(afterPause(0.3), 3.4, 0.8);
+    EXPECT_TRUE(std::isnan(afterPause(0.1)));
     // Silence has no pitch.
     EXPECT_TRUE(std::isnan(melody::finalMovement(melody::pitchTrack(std::vector<float>(kRate, 0.0f), kRate))));
     EXPECT_TRUE(melody::pitchTrack({}, kRate).empty());

@@ -17,8 +17,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "melody/pitch.h"
 #include "tools/coursebuild/layout.h"
+#include "tools/coursebuild/rise.h"
 
 namespace cb {
 namespace fs = std::filesystem;
@@ -30,15 +30,23 @@ namespace {
 constexpr int kSynthesisVersion = 4;  // 4: the neural voices, peaks limited
 // Raise this when only the making of a yes/no question's rise changes: only
 // the clips that hold one are made again.
-constexpr int kRiseVersion = 4;  // 4: measured as heard, the glide ending with the voice or the sound
+constexpr int kRiseVersion = 5;  // 5: the glide from the last stressed syllable to the voice's end
 
 std::string processingSettings() {
     using namespace layout;
     std::ostringstream s;
     s << "v" << kSynthesisVersion << " rate " << kSampleRate << " lufs " << kTargetLufs << " peak " << kMaxTruePeakDb
       << " trim " << kTrimWindow << '/' << kTrimFloorDb << '/' << kTrimRangeDb << '/' << kLeadMargin << '/'
-      << kTailMargin << " pause " << kMaxInnerPause << " gap " << kSentenceGap << " rise " << kRiseTarget << '/'
-      << kRiseLeast << '/' << kRiseMost << '/' << kRiseSeconds << '/' << kRisePasses << '/' << kRiseKept;
+      << kTailMargin << " pause " << kMaxInnerPause << " gap " << kSentenceGap;
+    return s.str();
+}
+
+// What only the clips with a yes/no question depend on.
+std::string riseSettings() {
+    using namespace layout;
+    std::ostringstream s;
+    s << "rise v" << kRiseVersion << ' ' << kRiseTarget << '/' << kRiseLeast << '/' << kRiseMost << '/' << kRiseSeconds
+      << '/' << kRiseLongSeconds << '/' << kRisePasses << '/' << kRiseKept;
     return s.str();
 }
 
@@ -92,74 +100,9 @@ std::string ClipCache::key(const ClipRequest& r) {
     const std::vector<SpokenSentence> sentences =
         r.recording.empty() ? splitSentences(r.text) : std::vector<SpokenSentence>{};
     if (std::any_of(sentences.begin(), sentences.end(), [](const SpokenSentence& s) { return s.tune == Tune::Rising; }))
-        what += "\nrise v" + std::to_string(kRiseVersion);
+        what += "\n" + riseSettings();
     return hashHex(what);
 }
-
-namespace {
-
-// The pitch track of a sentence brought to the clips' loudness.
-std::vector<double> heardTrack(const Sound& s) {
-    Sound heard = s;
-    try {
-        normalise(heard, layout::kTargetLufs, layout::kMaxTruePeakDb);
-    } catch (const std::runtime_error&) {
-        // Too short to measure its loudness: measured as it is.
-    }
-    return melody::pitchTrack(heard.samples, heard.rate);
-}
-
-double heardMovement(const Sound& s) { return melody::finalMovement(heardTrack(s)); }
-
-// How long the sound goes on after its last voiced frame ends.
-double afterVoicing(const Sound& s, const std::vector<double>& track) {
-    std::size_t last = track.size();
-    while (last > 0 && track[last - 1] <= 0) --last;
-    if (last == 0) return 0;
-    const double voiceEnd = static_cast<double>(last - 1) * melody::kHop + melody::kWindow;
-    return std::max(0.0, s.seconds() - voiceEnd);
-}
-
-// A yes/no question's end: the glide that turns the engine's own ending into
-// a rise of the target size, measured on the result and corrected. An
-// ending that already rises far enough is the voice's own and is kept.
-// Every rise is measured as it will be heard: after the voice's own pitch
-// and formant change, and at the clip's loudness (the pitch tracker takes a
-// quiet frame for silence, so the engine's softer level moved where the
-// voicing seemed to end). The glide ends either where the voice ends as
-// the tracker hears it (a final unvoiced sound or a breath after it would
-// take a glide to the sound's end past the voice) or at the sound's end
-// (where the voice fades out into it); the one heard to rise more is kept
-// and corrected.
-Sound riseAtEnd(const Sound& part, VoiceShape shape) {
-    using namespace layout;
-    Sound shaped = shape.changes() ? reshapeVoice(part, shape) : part;
-    const std::vector<double> track = heardTrack(shaped);
-    const double own = melody::finalMovement(track);
-    if (std::isfinite(own) && own >= kRiseKept) return shaped;
-    struct Glide {
-        Sound sound;
-        double semitones = 0, endBefore = 0, got = 0;
-    };
-    auto glide = [&](double semitones, double endBefore) {
-        shape.endSemitones = std::clamp(semitones, kRiseLeast, kRiseMost);
-        shape.endBefore = endBefore;
-        shape.endSeconds = endBefore > 0 ? kRiseSeconds : kRiseSeconds + kTailMargin;
-        Glide g{reshapeVoice(part, shape), shape.endSemitones, endBefore, 0};
-        g.got = heardMovement(g.sound);
-        return g;
-    };
-    const double first = std::isfinite(own) ? kRiseTarget - own : kRiseTarget;
-    Glide best = glide(first, afterVoicing(shaped, track));
-    for (int pass = 1; pass < kRisePasses; ++pass) {
-        if (!std::isfinite(best.got) || best.got >= kRiseTarget - 0.5) break;
-        Glide next = pass == 1 ? glide(first, 0) : glide(best.semitones + (kRiseTarget - best.got), best.endBefore);
-        if (std::isfinite(next.got) && next.got > best.got) best = std::move(next);
-    }
-    return best.sound;
-}
-
-}  // namespace
 
 // A sentence said in more than one clip of a batch ("Listen.", a model
 // sentence that a longer line says too) is made once: it sounds the same

@@ -56,15 +56,20 @@ inline constexpr double kMaxInnerPause = 0.70;
 // silence; with the margins kept at either side the pause a listener hears
 // is about 0.4 s (a comma inside a sentence keeps the engine's shorter one).
 inline constexpr double kSentenceGap = 0.30;
-// A yes/no question ends on a rise: over the last stretch of the sentence
-// (roughly its last stressed syllable on) the pitch glides up far enough to
-// turn the engine's own ending (most fall) into a rise of the target size,
-// but never less than the least nor more than the most glide.
+// A yes/no question ends on a rise: the pitch glides up far enough to turn
+// the engine's own ending (most fall) into a rise of the target size, but
+// never less than the least nor more than the most glide.
 inline constexpr double kRiseTarget = 5.0;  // semitones, as pitch.h measures the end
 inline constexpr double kRiseLeast = 4.0, kRiseMost = 12.0;
-inline constexpr double kRiseSeconds = 0.55;
-// The rise is measured on the result and the glide corrected, at most this
-// many times in all.
+// The glide's length: it sets off where the last stressed syllable ends
+// (0.35 s before the voice does, where pitch.h measures the level the end
+// is heard against) and reaches its top as the voice ends. A longer glide
+// lifted that syllable too, and the end rose only by the difference; it is
+// still tried where the short one falls short (a voice whose own fall sets
+// off earlier).
+inline constexpr double kRiseSeconds = 0.35, kRiseLongSeconds = 0.55;
+// The best placed glide is corrected from its measured rise while it falls
+// short, until this many glides of that place are measured.
 inline constexpr int kRisePasses = 3;
 // A voice whose own ending already rises this far is left to rise by
 // itself: a neural voice's own question tune is kept as it is.
