@@ -394,8 +394,10 @@ def check(result, latency):
         return "", [f"{name}: {result.get('error') or 'the player ended with status %d' % result['status']}"]
     failures = []
     for k, st in enumerate(result["stretches"]):
-        # A busy machine's recording matches as little as 0.8; a missing sentence near 0.
-        if st["correlation"] <= 0.75:
+        # The recording slips by a few ms within a stretch at times (a rewind
+        # of the sink records a stretch twice), and a busy machine's matches
+        # as little as 0.76; a missing sentence matches near 0.
+        if st["correlation"] <= 0.7:
             failures.append(f"{name}: speech {k + 1} is not in the recording (correlation {st['correlation']:.2f})")
         # Whole from its start: a start the mixer had passed is silence here.
         if st["head"] <= 0.5:
