@@ -255,16 +255,26 @@ void WindowedPlayer::Impl::drawIfDue() {
     if (!shown_) return;  // minimised or in the background: nothing to see
     Letterbox box = letterbox();
     EditView edit = fields_.view();
-    if (opts_.redrawEveryFrame) canvas_->picture().invalidate();
-    drawPending_ = canvas_->stale(*stage_, box, edit);
-    if (!drawPending_) return;  // nothing visible changed: no drawing at all
-    auto now = SteadyClock::now();
-    if (now < nextPresent_ || pictureWait() > 0) return;
-    canvas_->draw(*stage_, box, edit);
+    if (opts_.redrawEveryFrame && !held_) canvas_->picture().invalidate();
+    const bool stale = canvas_->stale(*stage_, box, edit);
+    if (!stale && !held_) return;  // nothing visible changed: no drawing at all
+    if (SteadyClock::now() < nextPresent_) {
+        drawPending_ = true;
+        return;
+    }
+    // A picture whose sound is not yet heard is drawn at once and held back
+    // until the clock reaches it, so that its drawing time does not make it
+    // late; drawn again if the stage changed while it waited.
+    if (stale) canvas_->draw(*stage_, box, edit);
+    held_ = true;
+    if (pictureWait() > 0) {
+        drawPending_ = true;
+        return;
+    }
     auto before = SteadyClock::now();
     canvas_->present();
     auto after = SteadyClock::now();
-    drawPending_ = false;
+    held_ = false;
     // Where presenting waits for the display's refresh, that paces the
     // loop; elsewhere (Xvfb has no vsync) the next present waits a period.
     presentBlocks_ = 0.8 * presentBlocks_ + 0.2 * std::chrono::duration<double>(after - before).count();

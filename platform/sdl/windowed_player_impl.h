@@ -113,6 +113,7 @@ private:
     std::unique_ptr<EventWait> wait_;
     std::unique_ptr<WindowCanvas> canvas_;
     bool drawPending_ = false;
+    bool held_ = false;  // a picture drawn and not yet presented
     SDL_Cursor* cursors_[3] = {nullptr, nullptr, nullptr};
     CursorKind cursor_ = CursorKind::Arrow;
 

@@ -50,10 +50,11 @@ import time
 
 RATE = 44100
 # How far a page's sound may come before its change on screen (ms): the
-# player draws a page only once the clock has reached it, so the picture
-# comes its drawing time late (14-46 ms in the sanitized build on a busy
-# machine) ...
-LATE_PICTURE = 80
+# player draws a page while its sound is still on its way and presents it
+# when the clock reaches it (-1 ms measured); a player that drew it only
+# then came its drawing time late (14-46 ms in the sanitized build on a
+# busy machine) ...
+LATE_PICTURE = 12
 # ... and after it: at PULSE_LATENCY_MSEC=200 the sound now comes +22 to
 # +60 ms after the picture in the sanitized build (the clock still misses
 # part of the sink's latency, which the null sink holds as a block of up to
