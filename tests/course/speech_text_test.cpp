@@ -94,10 +94,16 @@ TEST(Lexicon, APiperVoiceIsGivenTheEntryAsEspeakPhonemesInItsAccent) {
         EXPECT_EQ(espeakPhonemes(lex[c.entry], true), c.american) << lex[c.entry].word;
     }
     // In a sentence only whole words are replaced, whatever their case, and
-    // the punctuation that shapes the tune stays.
+    // the punctuation that shapes the tune stays; right after a replaced
+    // word it goes inside the block, where espeak-ng would not read it out
+    // as "colon" or drop it.
     EXPECT_EQ(withPhonemes("They're 3 kilometres, Kilometre? 'kilometre' practised.", lex, false),
-              "[[ðˈeə]] 3 kilometres, [[kˈɪləmitə]]? '[[kˈɪləmitə]]' practised.");
+              "[[ðˈeə]] 3 kilometres, [[kˈɪləmitə?]] '[[kˈɪləmitə]]' practised.");
+    EXPECT_EQ(withPhonemes("Practise: they're here! Kilometre, kilometre.", lex, true),
+              "[[pɹˈæktɪs:]] [[ðˈɛɹ]] here! [[kˈɪləmitɚ,]] [[kˈɪləmitɚ.]]");
     EXPECT_EQ(withPhonemes("No entries here.", {}, true), "No entries here.");
+    EXPECT_TRUE(punctuationInPhonemes("[[pɹˈæktɪs:]] here"));
+    EXPECT_FALSE(punctuationInPhonemes("[[pɹˈæktɪs]]: here. Then?"));
 }
 
 TEST(Lexicon, EachMistakeNamesItsLine) {

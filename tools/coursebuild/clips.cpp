@@ -96,6 +96,11 @@ std::string ClipCache::key(const ClipRequest& r) {
         what += "recording\n" + hashHex(fileBytes(r.recording));
     else
         what += voiceSettings(*r.voice) + "\n" + r.text + "\n" + r.pronunciations;
+    // Piper once got no punctuation after a word of the lexicon: the clips
+    // where some follows one are made again.
+    if (r.recording.empty() && r.voice->engine == Engine::Piper &&
+        punctuationInPhonemes(withPhonemes(r.text, piperPronunciations(), false)))
+        what += "\npunctuation in phonemes";
     // Only the clips with a yes/no question depend on how its rise is made.
     const std::vector<SpokenSentence> sentences =
         r.recording.empty() ? splitSentences(r.text) : std::vector<SpokenSentence>{};

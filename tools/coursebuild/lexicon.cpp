@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -48,6 +49,10 @@ const std::map<std::string, std::string> kEspeakConsonants{
     {"sh", "ʃ"}, {"t", "t"},   {"th", "θ"}, {"v", "v"},  {"w", "w"},  {"y", "j"}, {"z", "z"},  {"zh", "ʒ"},
 };
 
+// The punctuation espeak-ng keeps in its phonemes, which Piper's voices
+// take as symbols of their own.
+constexpr char kPhonemePunctuation[] = ".,:;!?";
+
 }  // namespace
 
 std::string espeakPhonemes(const Pronunciation& p, bool american) {
@@ -82,6 +87,7 @@ std::string espeakPhonemes(const Pronunciation& p, bool american) {
 
 std::string withPhonemes(const std::string& text, const std::vector<Pronunciation>& lexicon, bool american) {
     std::string out, word;
+    bool inBlock = false;  // the text so far ends with a word's phoneme block
     auto flush = [&] {
         // A word's own apostrophes belong to it; quotes round it do not.
         std::size_t lead = 0, trail = word.size();
@@ -97,18 +103,35 @@ std::string withPhonemes(const std::string& text, const std::vector<Pronunciatio
             out += word.substr(0, lead) + "[[" + espeakPhonemes(*found, american) + "]]" + word.substr(trail);
         else
             out += word;
+        if (!word.empty()) inBlock = found && trail == word.size();
         word.clear();
     };
     for (char c : text) {
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '\'') {
             word += c;
-        } else {
-            flush();
-            out += c;
+            continue;
         }
+        flush();
+        // Piper hands the text after a phoneme block to espeak-ng on its
+        // own, which says a leading ":" or "!" as a word ("colon") and
+        // drops a leading "," "." or "?", and with it the pause or the
+        // tune. The punctuation goes inside the block, as espeak-ng itself
+        // writes it after a word.
+        if (inBlock && std::strchr(kPhonemePunctuation, c) && c != '\0') {
+            out.insert(out.size() - 2, 1, c);
+            continue;
+        }
+        out += c;
+        inBlock = false;
     }
     flush();
     return out;
+}
+
+bool punctuationInPhonemes(const std::string& phonemeText) {
+    for (std::size_t at = phonemeText.find("]]"); at != std::string::npos; at = phonemeText.find("]]", at + 2))
+        if (at > 0 && std::strchr(kPhonemePunctuation, phonemeText[at - 1])) return true;
+    return false;
 }
 
 std::vector<Pronunciation> readLexicon(const fs::path& file) {

@@ -40,8 +40,12 @@ std::string espeakPhonemes(const Pronunciation& p, bool american);
 
 // The text with every word the lexicon holds replaced by its phonemes in
 // Piper's [[ ... ]] block; the rest, and the punctuation that shapes the
-// tune, kept as they are.
+// tune, kept as they are (punctuation right after such a word goes inside
+// its block: "[[fˈɑːstə.]]").
 std::string withPhonemes(const std::string& text, const std::vector<Pronunciation>& lexicon, bool american);
+
+// Whether a text made by withPhonemes holds punctuation inside a block.
+bool punctuationInPhonemes(const std::string& phonemeText);
 
 // The words of the synthesizers' pronouncing dictionary: Festival's copy of
 // the CMU dictionary, lines of the form ("word" pos (syllables)). flite's

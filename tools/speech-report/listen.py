@@ -98,9 +98,16 @@ def start_worker(whisper):
     LISTENER = Listener(whisper)
 
 
+# A clip starts 30 ms before its voice, but a listener hears it after a
+# pause; Whisper given speech from its first frame mishears the first word
+# ("Our customers" as "are customers", "That sounds" as "Back sounds").
+# It hears each clip with the 0.3 s between two sentences on either side.
+HEARD_PAUSE = np.zeros(int(0.3 * 16000), dtype=np.float32)
+
+
 def listen_to(p):
     audio = load16k(p["file"])
-    heard = LISTENER.hear(audio)
+    heard = LISTENER.hear(np.concatenate([HEARD_PAUSE, audio, HEARD_PAUSE]))
     errors, words = word_errors(LISTENER.normalise(p["text"]), LISTENER.normalise(heard))
     return {"heard": heard, "errors": errors, "words": words, "mos": naturalness(audio),
             "embedding": LISTENER.embed(audio)}
