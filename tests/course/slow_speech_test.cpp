@@ -156,11 +156,15 @@ TEST_P(SlowLesson, EachSentenceStillEndsOnItsCue) {
                 << sp.label << " at " << speed;
             // Its first 100 ms of file time: no click and no burst the file
             // does not have (the largest step and the peak within 1.5 x).
+            // A stretcher's output at a moment is made from the input up to
+            // half its analysis window ahead, so the file is read 25 ms
+            // further: a loud syllable that starts just after 100 ms is the
+            // file's own, not a burst.
             const auto [mixStep, mixPeak] = stepAndPeak(mix, framesAtTick(startTick.at(it->first), 24 * speed),
                                                         static_cast<std::int64_t>(0.1 / speed * rate));
             const auto [fileStep, filePeak] =
                 stepAndPeak(file, static_cast<std::int64_t>((sp.from - 1) / 24.0 * fileRate),
-                            static_cast<std::int64_t>(0.1 * fileRate));
+                            static_cast<std::int64_t>(0.125 * fileRate));
             EXPECT_LE(mixStep, 1.5f * fileStep + 0.005f) << sp.label << " starts with a click at " << speed;
             // The voice keeps its pitch where it speaks: each sentence
             // within a quarter semitone of its file, frame by frame, and

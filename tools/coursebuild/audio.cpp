@@ -72,7 +72,9 @@ Sound resample(const Sound& s, int rate) {
     return out;
 }
 
-Sound reshapeVoice(const Sound& s, const VoiceShape& shape) {
+namespace {
+
+Sound reshapeAtRate(const Sound& s, const VoiceShape& shape) {
     using RubberBand::RubberBandStretcher;
     // Real-time mode, because only it lets the pitch change while the sound
     // runs; the finer engine is the one that scales formants on their own.
@@ -135,6 +137,15 @@ Sound reshapeVoice(const Sound& s, const VoiceShape& shape) {
     Sound result{s.rate, std::vector<float>(n, 0.0f)};
     for (std::size_t i = 0; i < n && delay + i < out.size(); ++i) result.samples[i] = out[delay + i];
     return result;
+}
+
+}  // namespace
+
+Sound reshapeVoice(const Sound& s, const VoiceShape& shape) {
+    if (shape.rate <= 0 || shape.rate == s.rate) return reshapeAtRate(s, shape);
+    Sound back = resample(reshapeAtRate(resample(s, shape.rate), shape), s.rate);
+    back.samples.resize(s.samples.size(), 0.0f);
+    return back;
 }
 
 namespace {

@@ -42,6 +42,11 @@ struct VoiceShape {
     // The glide reaches its top this long before the sound ends and holds
     // it there (the unvoiced sounds and the silence after the voice).
     double endBefore = 0;
+    // The rate the change is made at (0: the sound's own): the voice
+    // engine's own rate. Rubber Band's finer engine scales the formants
+    // more cleanly at a neural voice's 22,050 Hz than at the 44,100 Hz it
+    // is resampled to (DNSMOS, docs/course-audio.md).
+    int rate = 0;
 
     bool changes() const { return semitones != 0 || formants != 1 || endSemitones != 0; }
 };

@@ -149,9 +149,11 @@ Sound ClipCache::make(const ClipRequest& r, Workers& engines, SharedSentences& s
         const auto gap = static_cast<std::size_t>(kSentenceGap * kSampleRate);
         for (const SpokenSentence& sentence : splitSentences(r.text)) {
             const Sound part = shared.get(sentenceKey(v, sentence.text), [&] {
-                Sound p = trimSpeech(resample(engines.say(v, sentence.text), kSampleRate), kMaxInnerPause);
+                const Sound said = engines.say(v, sentence.text);
+                Sound p = trimSpeech(resample(said, kSampleRate), kMaxInnerPause);
                 if (p.samples.empty()) throw std::runtime_error("no speech in \"" + sentence.text + "\"");
                 VoiceShape shape{v.semitones, v.formants, 0, 0};
+                if (shiftsAtEngineRate(v)) shape.rate = said.rate;
                 if (sentence.tune == Tune::Rising) return riseAtEnd(p, shape);
                 return shape.changes() ? reshapeVoice(p, shape) : p;
             });

@@ -92,6 +92,8 @@ const Voice& defaultVoice(const std::string& code) {
     return *findVoice(code[0] == 'W' ? (second ? "lj" : "cori") : (second ? "john-deep" : "john"));
 }
 
+bool shiftsAtEngineRate(const Voice& v) { return v.engine == Engine::Piper; }
+
 std::string voiceSettings(const Voice& v) {
     static const char* engines[] = {"flite", "festival-hts", "piper"};
     std::ostringstream s;
@@ -99,6 +101,9 @@ std::string voiceSettings(const Voice& v) {
       << "/semitones " << v.semitones << "/formants " << v.formants;
     if (v.engineF0 > 0) s << "/engine f0 " << v.engineF0;
     if (v.engine == Engine::Piper) s << "/speaker " << v.speaker << "/accent " << v.accent;
+    // A voice the build leaves as its engine made it sounds the same
+    // wherever it is shifted.
+    if (shiftsAtEngineRate(v) && (v.semitones != 0 || v.formants != 1)) s << "/shifted at the engine's rate";
     return s.str();
 }
 

@@ -55,6 +55,10 @@ const std::vector<Voice>& voices();
 // The voice of a speaker code when the lesson names none: W1 -> cori,
 // other women -> lj, M1 -> john, other men -> john-deep.
 const Voice& defaultVoice(const std::string& code);
+// Whether a voice's pitch and formants are changed at its engine's own rate,
+// before the sound is resampled to the clips' rate (the Piper voices: their
+// shifts score higher by DNSMOS so, docs/course-audio.md), rather than after.
+bool shiftsAtEngineRate(const Voice& v);
 // Everything about a voice that shapes its sound, for the cache key.
 std::string voiceSettings(const Voice& v);
 
