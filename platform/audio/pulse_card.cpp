@@ -35,8 +35,7 @@ std::unique_ptr<PulseCard> PulseCard::open(int bufferFrames, CardGate* gate, std
     return card;
 }
 
-PulseCard::PulseCard(int bufferFrames, CardGate* gate)
-    : gate_(gate), buffer_(static_cast<std::size_t>(bufferFrames)) {}
+PulseCard::PulseCard(int bufferFrames, CardGate* gate) : gate_(gate), buffer_(static_cast<std::size_t>(bufferFrames)) {}
 
 bool PulseCard::connect(std::string& why) {
     mainloop_ = pa_threaded_mainloop_new();
