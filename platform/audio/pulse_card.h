@@ -1,12 +1,16 @@
 #pragma once
 // Output to a PulseAudio server (or PipeWire's pulse server) through
-// libpulse's simple API, on a thread of its own. Unlike SDL's device, it
-// reports how much sound waits between the mix and the listener (the
-// stream's buffer and the sink's latency, `pa_simple_get_latency`) with
-// every buffer, so the clock can count the sample actually heard whatever
-// the server's latency setting (PULSE_LATENCY_MSEC included).
+// libpulse's asynchronous API, written by a thread of its own. Unlike SDL's
+// device, it reports how much sound waits between the mix and the listener
+// with every buffer: before each write it asks the server for a fresh
+// timing snapshot and reads the stream's queue and the sink's latency from
+// it (`pa_stream_get_latency`, not interpolated), so the clock counts the
+// sample actually heard whatever the server's latency setting
+// (PULSE_LATENCY_MSEC included).
 
-#include <pulse/simple.h>
+#include <pulse/context.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -35,8 +39,8 @@ public:
     PulseCard& operator=(const PulseCard&) = delete;
 
     void pause(bool paused);
-    // The server went away (a write or a latency query failed): the
-    // thread has ended.
+    // The server went away (the stream or its connection failed, or a write
+    // or a timing query did): the thread has ended.
     bool lost() const { return lost_.load(std::memory_order_acquire); }
     // A card whose thread is stuck in the sound system (a server that
     // stopped answering) cannot be joined: its thread is left to run on
@@ -44,17 +48,28 @@ public:
     static void abandon(std::unique_ptr<PulseCard> card);
 
 private:
-    PulseCard(pa_simple* stream, int bufferFrames, CardGate* gate);
+    PulseCard(int bufferFrames, CardGate* gate);
+    bool connect(std::string& why);
+    void close();
     void run();
     void loop();
+    // With the mainloop locked: waits for the server's next event (or a
+    // pause, stop or failure); false once the stream can go on no longer.
+    bool alive() const;
+    bool freshLatency(std::int64_t& queued);
 
-    pa_simple* stream_;
+    pa_threaded_mainloop* mainloop_ = nullptr;
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
     CardGate* gate_;
     std::vector<Frame> buffer_;
-    std::mutex mutex_;
-    std::condition_variable cv_;
+    // Guarded by the mainloop's lock; its condition wakes the thread.
     bool paused_ = true;
     bool stop_ = false;
+    bool timed_ = false;  // the timing snapshot asked for has come
+    // Guards ended_ only, so that stop can wait for it with a time limit.
+    std::mutex mutex_;
+    std::condition_variable cv_;
     bool ended_ = false;
     std::atomic<bool> lost_{false};
     std::thread thread_;

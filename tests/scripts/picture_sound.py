@@ -55,13 +55,15 @@ RATE = 44100
 # then came its drawing time late (14-46 ms in the sanitized build on a
 # busy machine) ...
 LATE_PICTURE = 12
-# ... and after it: at PULSE_LATENCY_MSEC=200 the sound comes +22 to
-# +67 ms after the picture, and up to +107 ms on two loaded cores (the
-# engine's clock reads the sink's latency from libpulse's timing snapshot,
-# which misses the block the null sink has rendered ahead, up to 80 ms
-# there, by a different part each time: still to be mended). The bound is
-# wide for that; a clock that missed all of a larger latency shows.
-LATE_SOUND = 130
+# ... and after it: the engine's card now reads a fresh timing snapshot of
+# the server before each write, and the sound comes -1 to +1 ms after the
+# picture at the default latency; at PULSE_LATENCY_MSEC=200 it still comes
+# +66 to +68 ms after it, as steady idle as with two busy loops on the
+# test's two cores (it varied +57 to +107 ms while the card read libpulse's
+# interpolated latency). That part is still to be found; the bound leaves
+# about 20 ms over it, so a clock that misses more of the server's latency
+# than now, or varies with the snapshot's phase again, shows.
+LATE_SOUND = 90
 # The page counter ("Lesson 1 · 2 of 24") of the 1920x1080 window.
 COUNTER = (400, 655, 240, 50)
 
