@@ -48,6 +48,7 @@ Sound Piper::synthesize(const Voice& v, const std::string& text) {
                      {"length_scale", v.stretch},
                      {"espeak", american ? "en-us" : "en"}};
     if (v.speaker >= 0) r["speaker"] = v.speaker;
+    if (v.noise > 0) r["noise_scale"] = v.noise;
     // The first sentence of a voice loads its model too.
     const std::string rate = ask(r.dump(), 300);
     Sound s;

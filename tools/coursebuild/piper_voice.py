@@ -12,7 +12,7 @@ Each line on standard input is a JSON object:
         downloaded by name from the rhasspy/piper-voices model repository
         into --cache DIR) and answers "ok PATH";
     {"model": NAME, "text": ..., "out": WAV, "length_scale": 1.1,
-     "speaker": 0, "espeak": "en"}
+     "speaker": 0, "noise_scale": 0.45, "espeak": "en"}
         speaks the text (one sentence; [[ ... ]] holds phonemes of the
         engine's own) into a file of raw 32-bit little-endian floats and
         answers "ok RATE".
@@ -162,6 +162,7 @@ class Speaker:
         config = SynthesisConfig(
             speaker_id=r.get("speaker"),
             length_scale=r.get("length_scale"),
+            noise_scale=r.get("noise_scale"),  # absent: the model's own
             normalize_audio=False,
         )
         chunks = [c.audio_float_array for c in v.synthesize(r["text"], config)]

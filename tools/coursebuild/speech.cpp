@@ -28,7 +28,11 @@ namespace fs = std::filesystem;
 // have British vowels whatever accent the model was trained on. The other
 // voices are these with another pitch and another vocal-tract length, as
 // below. Each one's stretch (Piper's length scale) gives about 130 words a
-// minute, pauses included.
+// minute, pauses included. Six of the shifted voices draw less noise than
+// their model's own 0.667 (the number after their few words): a shift
+// smears the breath and hiss between the harmonics, and with less of it a
+// naturalness predictor (DNSMOS) scored them 0.05-0.18 higher with no more
+// words misheard (docs/course-audio.md has the trial).
 //
 // The older voices stay for a course that names them. Their stretches come
 // from measuring each voice on the course's sentences (coursebuild prints
@@ -54,23 +58,24 @@ const std::vector<Voice>& voices() {
     static const std::vector<Voice> all{
         {"cori", 'W', Engine::Piper, "en_GB-cori-high", 1.52, 0, 1, "British, clear and warm"},
         {"cori-low", 'W', Engine::Piper, "en_GB-cori-high", 1.52, -2.0, 0.95, "British, lower, an older woman"},
-        {"cori-bright", 'W', Engine::Piper, "en_GB-cori-high", 1.52, 2.0, 1.05, "British, higher and lighter"},
+        {"cori-bright", 'W', Engine::Piper, "en_GB-cori-high", 1.52, 2.0, 1.05, "British, higher and lighter", 0.45},
         {"lj", 'W', Engine::Piper, "en_US-ljspeech-medium", 1.47, 0, 1, "even, a reader's voice"},
-        {"lj-warm", 'W', Engine::Piper, "en_US-ljspeech-medium", 1.47, -2.5, 0.94, "lower and fuller"},
-        {"lj-bright", 'W', Engine::Piper, "en_US-ljspeech-medium", 1.47, 2.5, 1.06, "high and bright, a young woman"},
+        {"lj-warm", 'W', Engine::Piper, "en_US-ljspeech-medium", 1.47, -2.5, 0.94, "lower and fuller", 0.3},
+        {"lj-bright", 'W', Engine::Piper, "en_US-ljspeech-medium", 1.47, 2.5, 1.06, "high and bright, a young woman",
+         0.3},
         {"john", 'M', Engine::Piper, "en_US-john-medium", 1.35, 0, 1, "mid-pitched, friendly"},
         {"john-deep", 'M', Engine::Piper, "en_US-john-medium", 1.35, -2.5, 0.95, "deep, calm"},
-        {"john-mature", 'M', Engine::Piper, "en_US-john-medium", 1.35, -1.0, 0.90, "a larger, older man"},
+        {"john-mature", 'M', Engine::Piper, "en_US-john-medium", 1.35, -1.0, 0.90, "a larger, older man", 0.3},
         {"john-light", 'M', Engine::Piper, "en_US-john-medium", 1.35, 2.0, 1.04, "lighter"},
-        {"john-young", 'M', Engine::Piper, "en_US-john-medium", 1.35, 4.0, 1.08, "higher, a young man"},
-        {"john-bright", 'M', Engine::Piper, "en_US-john-medium", 1.35, 1.0, 1.12, "bright, a slight man"},
+        {"john-young", 'M', Engine::Piper, "en_US-john-medium", 1.35, 4.0, 1.08, "higher, a young man", 0.45},
+        {"john-bright", 'M', Engine::Piper, "en_US-john-medium", 1.35, 1.0, 1.12, "bright, a slight man", 0.3},
         {"slt", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, -0.5, 0.93, "clear, mid-pitched"},
         {"slt-warm", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, -2.5, 0.89, "lower and fuller"},
         {"slt-mature", 'W', Engine::FestivalHts, "cmu_us_slt_arctic_hts", 1.55, -0.3, 0.85, "an older woman"},
-        {"slt-unit", 'W', Engine::Flite, "cmu_us_slt", 1.48, 0, 0.92, "lighter, the same woman recorded another way",
+        {"slt-unit", 'W', Engine::Flite, "cmu_us_slt", 1.48, 0, 0.92, "lighter, the same woman recorded another way", 0,
          192},
-        {"slt-clear", 'W', Engine::Flite, "cmu_us_slt", 1.48, 0, 0.84, "darker and rounder", 185},
-        {"slt-bright", 'W', Engine::Flite, "cmu_us_slt", 1.48, 0, 0.88, "high and bright", 205},
+        {"slt-clear", 'W', Engine::Flite, "cmu_us_slt", 1.48, 0, 0.84, "darker and rounder", 0, 185},
+        {"slt-bright", 'W', Engine::Flite, "cmu_us_slt", 1.48, 0, 0.88, "high and bright", 0, 205},
         {"rms-deep", 'M', Engine::Flite, "cmu_us_rms", 1.33, -1.5, 1.05, "deep, calm"},
         {"rms", 'M', Engine::Flite, "cmu_us_rms", 1.33, 0, 1.06, "low, even"},
         {"rms-light", 'M', Engine::Flite, "cmu_us_rms", 1.33, 1.5, 1.06, "lighter"},
@@ -101,6 +106,9 @@ std::string voiceSettings(const Voice& v) {
       << "/semitones " << v.semitones << "/formants " << v.formants;
     if (v.engineF0 > 0) s << "/engine f0 " << v.engineF0;
     if (v.engine == Engine::Piper) s << "/speaker " << v.speaker << "/accent " << v.accent;
+    // Written only when set, so that the voices at their model's own noise
+    // keep their clips.
+    if (v.noise > 0) s << "/noise " << v.noise;
     // A voice the build leaves as its engine made it sounds the same
     // wherever it is shifted.
     if (shiftsAtEngineRate(v) && (v.semitones != 0 || v.formants != 1)) s << "/shifted at the engine's rate";

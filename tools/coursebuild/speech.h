@@ -35,6 +35,10 @@ struct Voice {
     double semitones;       // pitch shift after synthesis (0: none)
     double formants;        // formant scale after synthesis (1: the voice's own; >1: a smaller person)
     const char* character;  // a few words on how it sounds, for the course's notes
+    // Piper: the scale of the noise the model draws for the sound (its
+    // noise_scale; 0: the model's own). Less noise leaves less breath and
+    // hiss between the harmonics for a pitch and formant shift to smear.
+    double noise = 0;
     // flite: the mean pitch (Hz) the engine itself aims its intonation at,
     // so that the vocoder makes the pitch instead of a shift after it (0:
     // the voice's own).
