@@ -86,11 +86,15 @@ bool PulseCard::connect(std::string& why) {
         pa_context_state_t s = pa_context_get_state(context_);
         return s == PA_CONTEXT_READY ? 1 : PA_CONTEXT_IS_GOOD(s) ? 0 : -1;
     };
-    if (!waitFor(contextReady)) {
+    // Waits for a state; on failure says why: the server's own error, or
+    // `silent` when it never answered.
+    auto reach = [&](auto ready, const char* silent) {
+        if (waitFor(ready)) return true;
         Locked lock(mainloop_);
-        why = contextReady() == 0 ? "the sound server did not answer" : pa_strerror(pa_context_errno(context_));
+        why = ready() == 0 ? silent : pa_strerror(pa_context_errno(context_));
         return false;
-    }
+    };
+    if (!reach(contextReady, "the sound server did not answer")) return false;
     {
         Locked lock(mainloop_);
         stream_ = pa_stream_new(context_, "lesson", &spec, nullptr);
@@ -112,12 +116,7 @@ bool PulseCard::connect(std::string& why) {
         pa_stream_state_t s = pa_stream_get_state(stream_);
         return s == PA_STREAM_READY ? 1 : PA_STREAM_IS_GOOD(s) ? 0 : -1;
     };
-    if (!waitFor(streamReady)) {
-        Locked lock(mainloop_);
-        why = streamReady() == 0 ? "the sound server did not open the stream" : pa_strerror(pa_context_errno(context_));
-        return false;
-    }
-    return true;
+    return reach(streamReady, "the sound server did not open the stream");
 }
 
 PulseCard::~PulseCard() {
